@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Vyr and runs every test: the optimised
+# build under a virtual X display, then the core and headless tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+cmake --preset release
+cmake --build --preset release
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release
+
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan

@@ -1,0 +1,39 @@
+#pragma once
+// The contour line store: unconnected straight segments per map, kind and level.
+#include <cstdint>
+
+#include "model/capacities.h"
+#include "model/zeroed_block.h"
+
+namespace vyr {
+
+struct ContourSegment {
+    float p0[3];  // Cartesian, first edge crossing
+    float p1[3];  // Cartesian, second edge crossing
+};
+static_assert(sizeof(ContourSegment) == 24);
+
+// Largest number of segments a level list may grow to.
+constexpr std::uint32_t kContourCeiling = 16'000'000;
+
+// The contours of one map of one kind (3D or 2D map), three level lists.
+// A list starts with MAXCONTOURLINES slots and may grow, up to the store's
+// ceiling, when a rebuild needs more.
+struct ContourSet {
+    std::uint32_t m_iNcontourlines[3] = {};
+    ContourSegment* m_segments[3] = {};
+    std::uint32_t m_iCapacity[3] = {};
+    float m_levelColor[3][3] = {};
+    ZeroedBlock<ContourSegment> m_grown[3];  // owns a list's slots once it has grown
+};
+
+struct ContourStore {
+    ContourSet m_contours3D[2];  // [map]: every slice of the three directions
+    ContourSet m_contours2D[2];  // [map]: the single 2D-map slice
+    std::uint32_t m_iCeiling = kContourCeiling;  // lowered by tests
+    ZeroedBlock<ContourSegment> m_initial;       // 12 x MAXCONTOURLINES slots
+
+    ContourStore();
+};
+
+}  // namespace vyr

@@ -1,0 +1,35 @@
+#pragma once
+// Crystal geometry: conversions between fractional, Cartesian and grid
+// coordinates, and the data derived from a map after it has been read.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/map_model.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+void MultiplyMatVec(const float M[9], const float v[3], float out[3]);
+void Invert3x3(const float M[9], float out[9]);
+void FracToCart(const float f[3], const DensityMap& map, float out[3]);
+void CartToFrac(const float c[3], const DensityMap& map, float out[3]);
+void GridToCart(const float g[3], const DensityMap& map, float out[3]);
+void CartToGrid(const float c[3], const DensityMap& map, float out[3]);
+// Density of the primary map at a Cartesian point; -10000 outside its grid.
+float DensityAt(const CDensityScene& scene, const float c[3]);
+double Distance(const float p[3], const float q[3]);
+
+void ComputeMapStatistics(DensityMap& map);
+void ComputeCartesian(AtomList& atoms, const DensityMap& map);
+// Returns the symbols that matched no element row, with their atom counts,
+// in order of first appearance.
+std::vector<std::pair<std::string, int>> AssignElements(const CDensityScene& scene,
+                                                        AtomList& atoms);
+// Assigns elements, then finds bonds. Stops at MAXBONDS and says so in *warning.
+std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, AtomList& atoms,
+                                                   std::string* warning = nullptr);
+void ComputeCellCorners(CDensityScene& scene, const DensityMap& map);
+
+}  // namespace vyr

@@ -1,0 +1,23 @@
+#pragma once
+// Drawing the scene without any display: an EGL context on Mesa's surfaceless
+// platform and a framebuffer object.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "view/view_state.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+struct HeadlessImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;  // rows bottom-up, 3 bytes per pixel (R, G, B)
+};
+
+// Draws the scene in mono exactly as the window would at view.m_iWidth x
+// view.m_iHeight with this view state. Returns "" on success, else the cause.
+std::string RenderHeadless(CDensityScene& scene, const ViewState& view, HeadlessImage* image);
+
+}  // namespace vyr

@@ -17,7 +17,9 @@ struct HeadlessImage {
 };
 
 // Draws the scene in mono exactly as the window would at view.m_iWidth x
-// view.m_iHeight with this view state. Returns "" on success, else the cause.
+// view.m_iHeight with this view state. Returns "" on success, else the cause;
+// OpenGL errors and a contour-store overflow are returned too, with the
+// picture read back all the same.
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, HeadlessImage* image);
 
 }  // namespace vyr

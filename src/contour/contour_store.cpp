@@ -1,5 +1,9 @@
 #include "contour/contour_store.h"
 
+#include <new>
+
+#include "contour/trace_workspace.h"
+
 namespace vyr {
 
 ContourStore::ContourStore() {
@@ -14,6 +18,24 @@ ContourStore::ContourStore() {
             }
         }
     }
+}
+
+ContourStore::~ContourStore() = default;
+
+bool ReserveSegments(ContourSet& set, int level, std::uint32_t count) {
+    if (count <= set.m_iCapacity[level]) return true;
+    const std::uint64_t steps = (std::uint64_t{count} + kContourGrowthStep - 1) / kContourGrowthStep;
+    const std::uint64_t capacity = steps * kContourGrowthStep;
+    ZeroedBlock<ContourSegment> block;
+    try {
+        block = AllocateZeroed<ContourSegment>(capacity);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    set.m_grown[level] = std::move(block);
+    set.m_segments[level] = set.m_grown[level].get();
+    set.m_iCapacity[level] = static_cast<std::uint32_t>(capacity);
+    return true;
 }
 
 }  // namespace vyr

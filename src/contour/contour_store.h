@@ -1,6 +1,7 @@
 #pragma once
 // The contour line store: unconnected straight segments per map, kind and level.
 #include <cstdint>
+#include <memory>
 
 #include "model/capacities.h"
 #include "model/zeroed_block.h"
@@ -15,6 +16,8 @@ static_assert(sizeof(ContourSegment) == 24);
 
 // Largest number of segments a level list may grow to.
 constexpr std::uint32_t kContourCeiling = 16'000'000;
+// A list that must grow is enlarged to a multiple of this many segments.
+constexpr std::uint32_t kContourGrowthStep = 1u << 20;
 
 // The contours of one map of one kind (3D or 2D map), three level lists.
 // A list starts with MAXCONTOURLINES slots and may grow, up to the store's
@@ -27,13 +30,25 @@ struct ContourSet {
     ZeroedBlock<ContourSegment> m_grown[3];  // owns a list's slots once it has grown
 };
 
+// Makes room for `count` segments in level list `level` of a set. The list
+// grows in steps of kContourGrowthStep and never shrinks; its old content is
+// not kept (a rebuild overwrites it). Returns false, leaving the list as it
+// was, when the memory cannot be had.
+bool ReserveSegments(ContourSet& set, int level, std::uint32_t count);
+
+class TraceWorkspace;  // the tracer's reusable scratch space and worker threads
+
 struct ContourStore {
     ContourSet m_contours3D[2];  // [map]: every slice of the three directions
     ContourSet m_contours2D[2];  // [map]: the single 2D-map slice
     std::uint32_t m_iCeiling = kContourCeiling;  // lowered by tests
     ZeroedBlock<ContourSegment> m_initial;       // 12 x MAXCONTOURLINES slots
+    std::unique_ptr<TraceWorkspace> m_workspace;  // made by the first rebuild
 
     ContourStore();
+    ~ContourStore();
+    ContourStore(const ContourStore&) = delete;
+    ContourStore& operator=(const ContourStore&) = delete;
 };
 
 }  // namespace vyr

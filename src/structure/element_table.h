@@ -13,4 +13,7 @@ class CDensityScene;
 ReadResult ReadElementTable(CDensityScene& scene, const std::string& path);
 ReadResult ReadElementStream(CDensityScene& scene, std::istream& in, const std::string& name);
 
+// Reads "atompar2.txt" from the program's data folders (FindDataFile).
+ReadResult ReadDefaultElementTable(CDensityScene& scene);
+
 }  // namespace vyr

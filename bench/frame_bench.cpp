@@ -1,0 +1,218 @@
+// Frame and contour-upload times of the scene drawing, headless (EGL, Mesa),
+// at 1024 x 768: an example map, two example maps, and a synthetic 150^3 map
+// of about 1.2 million segments, against the bare draw of the same segments
+// from a single vertex buffer.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/egl_context.h"
+#include "contour/tracer.h"
+#include "model/map_readers.h"
+#include "model/scene.h"
+#include "structure/element_table.h"
+#include "view/camera.h"
+#include "view/gl_api.h"
+#include "view/scene_renderer.h"
+#include "view/trackball.h"
+
+namespace vyr {
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+struct Bench {
+    EglContext context;
+    std::unique_ptr<CDensityScene> scene;
+    std::unique_ptr<SceneRenderer> renderer;
+    ViewState view;
+    unsigned long long segments = 0;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "frame_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void StartRenderer(Bench& b) {
+    const std::string error = b.context.Open(kWidth, kHeight);
+    if (!error.empty()) Fail(error);
+    b.renderer = std::make_unique<SceneRenderer>(*b.scene);
+    b.renderer->SetFramebufferTarget(true);
+    b.renderer->InitGLState(b.view);
+    b.renderer->OnSize(b.view, kWidth, kHeight);
+    const DrawResult first = b.renderer->OnDraw(b.view);  // traces and uploads
+    if (!first.errors.empty()) Fail(first.errors[0]);
+    if (!first.overflow.empty()) Fail(first.overflow);
+    b.segments = b.renderer->UploadedSegments();
+}
+
+// The scenes measured; one context is open at a time.
+std::unique_ptr<Bench> g_bench[3];
+
+// Returns the cached scene `which` if its context is still open, else null
+// after closing every other one.
+Bench* Cached(int which) {
+    if (g_bench[which] && g_bench[which]->context.IsOpen()) return g_bench[which].get();
+    for (auto& other : g_bench)
+        if (other) {
+            if (other->renderer) other->renderer->ReleaseGL();
+            other->context.Close();
+        }
+    return nullptr;
+}
+
+// The example maps, read as the program reads them (default levels).
+Bench& Example(int maps) {
+    if (Bench* cached = Cached(maps)) return *cached;
+    std::unique_ptr<Bench>& b = g_bench[maps];
+    b = std::make_unique<Bench>();
+    b->scene = std::make_unique<CDensityScene>();
+    ReadDefaultElementTable(*b->scene);
+    const char* files[2] = {"lidocaine_menthol_rho_64x60x68.fou",
+                            "lidocaine_menthol_omit_O7_N32_64x60x68.fou"};
+    for (int m = 0; m < maps; ++m) {
+        const ReadResult r = ReadMapFile(*b->scene, std::string(VYR_EXAMPLES_DIR) + "/" + files[m], m);
+        if (!r.ok) Fail(r.error);
+    }
+    StartRenderer(*b);
+    return *b;
+}
+
+// 150^3 points of a triply periodic field on a 0.08 grid centred on the
+// origin; the levels -1, 0, 1 cut three nested surfaces.
+Bench& Synthetic() {
+    if (Bench* cached = Cached(0)) return *cached;
+    std::unique_ptr<Bench>& b = g_bench[0];
+    b = std::make_unique<Bench>();
+    b->scene = std::make_unique<CDensityScene>();
+    CDensityScene& scene = *b->scene;
+    DensityMap& map = scene.m_Model[0].m_Map;
+    map.m_iNx = map.m_iNy = map.m_iNz = MAXGRID;
+    for (auto& axis : map.m_fAxis) {
+        axis[0] = -0.08f * (MAXGRID - 1) / 2;
+        axis[1] = 0.08f;
+    }
+    const double k = 2 * M_PI / 46.0;  // period in grid steps
+    for (int i = 0; i < MAXGRID; ++i)
+        for (int j = 0; j < MAXGRID; ++j)
+            for (int l = 0; l < MAXGRID; ++l)
+                map.m_fGrid[i][j][l] =
+                    static_cast<float>(std::sin(k * i) + std::sin(k * j) + std::sin(k * l));
+    map.m_fMin = -3;
+    map.m_fMax = 3;
+    const float levels[3] = {-1.0f, 0.0f, 1.0f};
+    for (int L = 0; L < 3; ++L) {
+        map.m_fLevel[L] = levels[L];
+        map.m_bLevelVisible[L] = 1;
+    }
+    map.m_b2DMapShown = 1;
+    map.m_i2DMapHeight = 0;
+    scene.m_Model[0].m_bLoaded = 1;
+    scene.m_bMapLoaded = 1;
+    scene.m_bContoursDirty = 1;
+    const int unitCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int c = 0; c < 8; ++c)
+        for (int a = 0; a < 3; ++a) scene.m_fCellCorner[c][a] = unitCorner[c][a] ? 6.0f : -6.0f;
+    StartRenderer(*b);
+    return *b;
+}
+
+// One repaint per iteration, turning a little each time as the animation does.
+void Frames(benchmark::State& state, Bench& b) {
+    const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
+    for (auto _ : state) {
+        b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
+        const DrawResult r = b.renderer->OnDraw(b.view);
+        if (!r.errors.empty()) state.SkipWithError(r.errors[0].c_str());
+    }
+    state.counters["segments"] = static_cast<double>(b.segments);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+
+// Uploading the contour store into the vertex buffers (after a level change).
+void Upload(benchmark::State& state, Bench& b) {
+    for (auto _ : state) {
+        b.renderer->CompileContourLists();
+        glFinish();
+    }
+    state.counters["segments"] = static_cast<double>(b.renderer->UploadedSegments());
+}
+
+// Tracing and uploading together: what a level change costs before the next frame.
+void Rebuild(benchmark::State& state, Bench& b) {
+    for (auto _ : state) {
+        const std::string overflow = b.renderer->RebuildContours();
+        glFinish();
+        if (!overflow.empty()) state.SkipWithError(overflow.c_str());
+    }
+}
+
+// The reference: the same 3D and 2D segments from one vertex buffer, one draw
+// call, same clear and matrices, nothing else.
+void BareDraw(benchmark::State& state, Bench& b) {
+    const ContourStore& store = b.scene->m_Contours;
+    std::size_t total = 0;
+    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+        for (int m = 0; m < 2; ++m)
+            for (int L = 0; L < 3; ++L) total += sets[m].m_iNcontourlines[L];
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, total * sizeof(ContourSegment), nullptr, GL_STATIC_DRAW);
+    std::size_t offset = 0;
+    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+        for (int m = 0; m < 2; ++m)
+            for (int L = 0; L < 3; ++L) {
+                const std::size_t bytes = sets[m].m_iNcontourlines[L] * sizeof(ContourSegment);
+                if (bytes == 0) continue;
+                glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, sets[m].m_segments[L]);
+                offset += bytes;
+            }
+    const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glDisable(GL_LIGHTING);
+    for (auto _ : state) {
+        b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        b.renderer->SetProjection(b.view, kEyeMono);
+        b.renderer->SetModelView(b.view);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * total));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    state.counters["segments"] = static_cast<double>(total);
+}
+
+void BM_FrameExample(benchmark::State& s) { Frames(s, Example(1)); }
+void BM_BareDrawExample(benchmark::State& s) { BareDraw(s, Example(1)); }
+void BM_UploadExample(benchmark::State& s) { Upload(s, Example(1)); }
+void BM_FrameTwoExamples(benchmark::State& s) { Frames(s, Example(2)); }
+void BM_Frame150(benchmark::State& s) { Frames(s, Synthetic()); }
+void BM_BareDraw150(benchmark::State& s) { BareDraw(s, Synthetic()); }
+void BM_Upload150(benchmark::State& s) { Upload(s, Synthetic()); }
+void BM_Rebuild150(benchmark::State& s) { Rebuild(s, Synthetic()); }
+
+BENCHMARK(BM_FrameExample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDrawExample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadExample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameTwoExamples)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_BareDraw150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Upload150)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Rebuild150)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace vyr
+
+BENCHMARK_MAIN();

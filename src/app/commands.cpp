@@ -1,0 +1,81 @@
+#include "app/commands.h"
+
+namespace vyr {
+
+namespace {
+
+const CommandInfo kCommands[] = {
+    {ID_FILE_OPEN, "&Open Primary Model...\tCtrl+O", "Open primary map data file"},
+    {ID_OPEN_SECONDARY, "Open Secondar Model", "Open optional second map model"},
+    {ID_SAVE_BMP, "Save BMP", "Saves the screenshot as a BMP in adjustable output resolution "},
+    {ID_SAVE_POVRAY, "Save POV-Ray input", ""},
+    {ID_SAVE_PEAKS, "Save peak list", "Save position of peaks in CRYSTALS compatible format"},
+    {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit"},
+    {ID_ADD_PEAK, "Add new peak", "Add new peak in the list at the current cursor position"},
+    {ID_CLEAR_PEAKS, "Clear peak list", "Delete all peaks from peak list"},
+    {ID_ANIMATION, "Animation", "Toggle animation mode"},
+    {ID_BACKGROUND_COLOR, "Background Color", ""},
+    {ID_GENERAL_SETUP, "General Setup", ""},
+    {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar"},
+    {ID_LEVEL_CONTROL_PRIMARY, "Level Control Primary Map",
+     "Control for the map level visualization for the primary map"},
+    {ID_LEVEL_CONTROL_SECONDARY, "Level Control Secondary Map",
+     "Control for the map level visualization for the secondary map"},
+    {ID_APP_ABOUT, "&About Vyr...",
+     "Display program information, version number and copyright\nAbout"},
+};
+
+}  // namespace
+
+const CommandInfo* FindCommand(int id) {
+    for (const CommandInfo& c : kCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+namespace {
+
+std::vector<int>& PendingCommands() {
+    static std::vector<int> pending;
+    return pending;
+}
+
+}  // namespace
+
+bool MarkCommandPending(int id) {
+    PendingCommands().push_back(id);
+    return true;
+}
+
+bool IsCommandPending(int id) {
+    for (int p : PendingCommands())
+        if (p == id) return true;
+    return false;
+}
+
+const std::vector<MenuInfo>& MainMenu() {
+    static const std::vector<MenuInfo> menu = {
+        {"&File",
+         {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP, ID_SAVE_POVRAY, ID_SAVE_PEAKS,
+          ID_SEPARATOR, ID_APP_EXIT}},
+        {"&Edit", {ID_ADD_PEAK, ID_CLEAR_PEAKS}},
+        {"&Preferences", {ID_ANIMATION, ID_BACKGROUND_COLOR, ID_GENERAL_SETUP}},
+        {"&View",
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LEVEL_CONTROL_PRIMARY,
+          ID_LEVEL_CONTROL_SECONDARY}},
+        {"&Help", {ID_APP_ABOUT}},
+    };
+    return menu;
+}
+
+const std::vector<int>& ToolbarButtons() {
+    static const std::vector<int> buttons = {
+        ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP,   ID_SAVE_PEAKS,
+        ID_SEPARATOR, ID_ADD_PEAK,       ID_SEPARATOR,  ID_LEVEL_CONTROL_PRIMARY,
+        ID_LEVEL_CONTROL_SECONDARY,      ID_SEPARATOR,  ID_APP_ABOUT,
+    };
+    return buttons;
+}
+
+}  // namespace vyr

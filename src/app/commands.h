@@ -1,0 +1,56 @@
+#pragma once
+// The program's command resources: identifiers, menu texts, status-bar
+// prompts (text after "\n" is the button's tooltip), menu 128 and toolbar 128.
+#include <vector>
+
+namespace vyr {
+
+enum CommandId : int {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,  // "&Open Primary Model..."
+    ID_APP_EXIT = 57665,
+    ID_APP_ABOUT = 57664,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+    ID_LEVEL_CONTROL_PRIMARY = 32771,
+    ID_SAVE_BMP = 32772,
+    ID_OPEN_SECONDARY = 32773,
+    ID_LEVEL_CONTROL_SECONDARY = 32774,
+    ID_ADD_PEAK = 32776,
+    ID_CLEAR_PEAKS = 32777,
+    ID_SAVE_PEAKS = 32778,
+    ID_ANIMATION = 32784,
+    ID_BACKGROUND_COLOR = 32785,
+    ID_GENERAL_SETUP = 32786,
+    ID_SAVE_POVRAY = 32788,
+    ID_SEPARATOR = 0,
+};
+
+struct CommandInfo {
+    int id;
+    const char* text;    // menu text; "\t" separates the shortcut's text
+    const char* prompt;  // status-bar prompt, "" for none
+};
+
+// The command's resources, or null for an unknown id.
+const CommandInfo* FindCommand(int id);
+
+struct MenuInfo {
+    const char* title;
+    std::vector<int> items;  // ID_SEPARATOR for a separator
+};
+
+const std::vector<MenuInfo>& MainMenu();
+const std::vector<int>& ToolbarButtons();  // ID_SEPARATOR for a separator
+
+// Commands whose handlers have not landed yet stay disabled. Registered by
+// static initialisers of placeholder files.
+bool MarkCommandPending(int id);
+bool IsCommandPending(int id);
+
+constexpr const char* kAppTitle = "Vyr";
+constexpr const char* kIdleText = "Ready";
+constexpr const char* kUntitled = "Untitled";
+constexpr const char* kVersionText = "Vyr Version 1.0.26";
+
+}  // namespace vyr

@@ -1,0 +1,27 @@
+#pragma once
+// The picture of the scene drawn off-screen in a second OpenGL context of its
+// own (its own contour buffers), in mono, at any size: what a window of that
+// size would show with the given view state.
+#include <string>
+
+#include "cli/headless_render.h"
+#include "view/view_state.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+struct OffscreenResult {
+    std::string error;     // the picture could not be drawn: the cause; "" if it was
+    std::string messages;  // OpenGL errors or a contour overflow met while drawing
+};
+
+// Draws width x height pixels with `view`'s rotation, translation, zoom and
+// the scene's projection mode and background; `view` itself is not changed.
+// The contours are rebuilt in the new context; the scene's dirty flag stays
+// set afterwards if it was set before (the window's buffers are then still
+// out of date). Whatever context was current before is current again after.
+OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int width, int height,
+                                HeadlessImage* image);
+
+}  // namespace vyr

@@ -1,0 +1,74 @@
+#include "app/general_setup_dlg.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/prefs_exchange.h"
+
+namespace vyr {
+
+namespace {
+
+QGroupBox* MakeGroup(const char* title, QWidget* first, QWidget* second, QWidget* parent) {
+    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    return group;
+}
+
+}  // namespace
+
+CGeneralSetupDlg::CGeneralSetupDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("General setup"));
+    m_pMolecule = new QCheckBox(QStringLiteral("Molecule visible"), this);
+    m_pCell = new QCheckBox(QStringLiteral("Unit cell visible"), this);
+    // Each group box holds its own pair, so the radio pairs are independent.
+    m_pPerspective = new QRadioButton(QStringLiteral("Perspective"), this);
+    m_pOrthographic = new QRadioButton(QStringLiteral("Orthographic"), this);
+    m_pPick3D = new QRadioButton(QStringLiteral("3D Picking"), this);
+    m_pPick2D = new QRadioButton(QStringLiteral("2D Picking"), this);
+    m_pOk = new QPushButton(QStringLiteral("OK"), this);
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pOk->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeGroup("Object visibility", m_pMolecule, m_pCell, this));
+    layout->addWidget(MakeGroup("Projection mode", m_pPerspective, m_pOrthographic, this));
+    layout->addWidget(MakeGroup("Picking mode", m_pPick3D, m_pPick2D, this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_pOk);
+    buttons->addWidget(m_pCancel);
+    layout->addLayout(buttons);
+    connect(m_pOk, &QPushButton::clicked, this, &CGeneralSetupDlg::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CGeneralSetupDlg::reject);
+}
+
+void CGeneralSetupDlg::DoDataExchange(CDataExchange& dx) {
+    dx.Check(m_pCell, m_bShowCell);
+    dx.Radio({m_pPick3D, m_pPick2D}, m_iPickMode);
+    dx.Radio({m_pPerspective, m_pOrthographic}, m_iProjMode);
+    dx.Check(m_pMolecule, m_bShowMolecule);
+}
+
+bool CGeneralSetupDlg::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+int CGeneralSetupDlg::exec() {
+    UpdateData(false);
+    return QDialog::exec();
+}
+
+void CGeneralSetupDlg::accept() {
+    if (UpdateData(true)) QDialog::accept();
+}
+
+}  // namespace vyr

@@ -1,0 +1,117 @@
+#pragma once
+// The modeless level-control dialog of one map: three contour levels by
+// scroll bar or typed value, their visibility, and the 2D map's switch and
+// height. It never touches the map: it posts its change and close requests
+// to the view through queued signals, and the view copies its members.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace vyr {
+
+class CDataExchange;
+class CUpDownCtrl;
+
+// The requests of a horizontal scroll message.
+enum ScrollRequest {
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_LEFT = 6,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
+
+// wParam of the close request.
+constexpr int kLevelDlgClosedByOk = 1;
+constexpr int kLevelDlgClosedByCancel = 2;
+
+class CLevelControlDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `view` receives the dialog's requests (not owned); map 0 primary, 1 secondary.
+    // `levelColors` are the map's three level colours for the swatches.
+    CLevelControlDlg(QObject* view, int map, const float levelColors[3][3]);
+    ~CLevelControlDlg() override;
+
+    // The window's life: created from the members (runs OnInitDialog and
+    // shows it), destroyed on the view's close handling. The object stays.
+    void Create();
+    void DestroyWindow();
+    bool HasWindow() const { return m_bHasWindow; }
+
+    // Moves the data between controls and members; false if a text was refused.
+    bool UpdateData(bool saveAndValidate);
+
+    void OnInitDialog();
+    void OnOK();      // Enter: apply, stay open
+    void OnCancel();  // Cancel, Esc, close box: request closing
+    void OnApply();
+    void OnOkButton();
+    void OnHScroll(int request, int thumbPosition, QScrollBar* bar);
+    void OnVScroll();
+
+    void PositionsFromLevels();
+    void LevelsFromPositions();
+    void NotifyChange();
+
+    // Controls, for the view and the tests.
+    QLineEdit* LevelEdit(int layer) const { return m_pLevelEdit[layer]; }
+    QScrollBar* LevelBar(int layer) const { return m_pLevelBar[layer]; }
+    QCheckBox* LayerCheck(int layer) const { return m_pLayerCheck[layer]; }
+    QCheckBox* Map2DCheck() const { return m_p2DMapCheck; }
+    QLineEdit* HeightEdit() const { return m_pHeightEdit; }
+    QLabel* MapMinLabel() const { return m_pMapMinLabel; }
+    QLabel* MapMaxLabel() const { return m_pMapMaxLabel; }
+    QLabel* Swatch(int layer) const { return m_pSwatch[layer]; }
+    QPushButton* ApplyButton() const { return m_pApply; }
+    QPushButton* OkButton() const { return m_pOk; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+
+    QObject* m_pView;
+    int m_iMap;
+    float m_fMapMin = 0, m_fMapMax = 0;
+    CUpDownCtrl* m_spinHeight = nullptr;
+    int m_iScrollPos[3] = {};
+    float m_fLayerValue[3] = {};
+    int m_bLayerVisible[3] = {};
+    int m_i2DHeight = 0;
+    int m_b2DMap = 0;
+
+signals:
+    // The posted messages: change (wParam 1) and close (1 after OK, 2 after Cancel).
+    void LevelDlgChange(int map, int wParam);
+    void LevelDlgClose(int map, int wParam);
+
+protected:
+    void DoDataExchange(CDataExchange& dx);
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls(const float levelColors[3][3]);
+    void OnScrollAction(QScrollBar* bar, int action);
+
+    QLabel* m_pMapMinLabel;
+    QLabel* m_pMapMaxLabel;
+    QLabel* m_pSwatch[3];
+    QCheckBox* m_pLayerCheck[3];
+    QLineEdit* m_pLevelEdit[3];
+    QScrollBar* m_pLevelBar[3];
+    QCheckBox* m_p2DMapCheck;
+    QLineEdit* m_pHeightEdit;
+    QPushButton* m_pApply;
+    QPushButton* m_pOk;
+    QPushButton* m_pCancel;
+    bool m_bHasWindow = false;
+};
+
+}  // namespace vyr

@@ -1,0 +1,74 @@
+#include "app/run_viewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/recent_files.h"
+#include "app/ui_seams.h"
+#include "app/vyr_view.h"
+#include "cli/viewer_args.h"
+
+namespace vyr {
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Why the window cannot be shown, "" when it can.
+std::string NoDisplayReason() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string p = platform ? platform : "";
+    if (p.rfind("offscreen", 0) == 0 || p.rfind("minimal", 0) == 0)
+        return "the Qt platform '" + p + "' cannot show the OpenGL view";
+    if (p.empty() && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        return "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return {};
+}
+
+}  // namespace
+
+int RunViewer(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::ViewerArgs parsed = cli::ParseViewerArgs(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "vyr: %s\n%s", parsed.error.c_str(), cli::UsageText());
+        return 2;
+    }
+    const std::string reason = NoDisplayReason();
+    if (!reason.empty()) {
+        std::fprintf(stderr,
+                     "vyr: %s; to draw the picture without a display use\n"
+                     "     vyr --output FILE.bmp [--size WxH] PRIMARY [SECONDARY]\n",
+                     reason.c_str());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(kSettingsOrganization);
+    QApplication::setApplicationName("Vyr");
+    CMainFrame frame(parsed.stereoMode);
+    CVyrView* view = frame.View();
+    if (!view->StartupError().empty()) {
+        ShowMessage(nullptr, QString::fromStdString(view->StartupError()));
+        return 1;
+    }
+    // A file that cannot be read is reported and leaves its model empty; the
+    // viewer starts all the same.
+    for (std::size_t m = 0; m < parsed.files.size(); ++m) {
+        const QString path = QFile::decodeName(parsed.files[m].path.c_str());
+        const bool read = view->OpenMap(path, static_cast<int>(m));
+        if (m == 0 && read) frame.SetDocument(path);
+    }
+    frame.show();
+    return app.exec();
+}
+
+}  // namespace vyr

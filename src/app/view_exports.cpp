@@ -1,0 +1,69 @@
+// The view's export commands: the POV-Ray scene and the bitmap of any size.
+#include <QDir>
+
+#include "app/export_offscreen.h"
+#include "app/save_image_dlg.h"
+#include "app/ui_seams.h"
+#include "app/vyr_view.h"
+#include "cli/picture_file.h"
+#include "export/pov_writer.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kDefaultImageWidth = 640;
+constexpr int kDefaultImageHeight = 480;
+
+}  // namespace
+
+void CVyrView::OnSavePovray() {
+    FileDialogSpec spec;
+    spec.save = true;
+    spec.initialName = QStringLiteral("Vyr.pov");
+    spec.filter = QStringLiteral("POV-ray input file (*.pov)|*.pov|All Files (*.*)|*.*| |");
+    spec.defaultSuffix = QStringLiteral("pov");
+    const QString path = ChooseFile(this, spec);
+    if (path.isEmpty()) return;
+
+    float modelview[16];
+    for (int i = 0; i < 16; ++i) modelview[i] = static_cast<float>(LastModelView()[i]);
+    // An empty header path: the header is looked up beside the executable
+    // (then in the installed share folder), and a missing one is named.
+    const ExportResult written = WritePovScene(*this, modelview, std::string(),
+                                               QDir::toNativeSeparators(path).toStdString());
+    if (!written.ok) ShowMessage(this, QString::fromStdString(written.error));
+}
+
+void CVyrView::OnSaveBmp() {
+    CSaveImageDlg dialog(this);
+    dialog.m_iImageWidth = kDefaultImageWidth;
+    dialog.m_iImageHeight = kDefaultImageHeight;
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    FileDialogSpec spec;
+    spec.save = true;
+    spec.initialName = QStringLiteral("Vyrimage.bmp");
+    spec.filter = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*| |");
+    spec.defaultSuffix = QStringLiteral("bmp");
+    const QString path = ChooseFile(this, spec);
+    if (path.isEmpty()) return;
+
+    // Drawn in a context of its own with a copy of the view state: the
+    // window's context, viewport, extent factors and stereo mode stay as
+    // they are, and the window goes on drawing its own buffers.
+    const int width = dialog.m_iImageWidth, height = dialog.m_iImageHeight;
+    HeadlessImage image;
+    const OffscreenResult drawn = RenderOffscreen(*this, *this, width, height, &image);
+    update();
+    const std::string file = QDir::toNativeSeparators(path).toStdString();
+    if (!drawn.error.empty()) {
+        ShowMessage(this, QString::fromStdString(file + ": cannot draw the picture: " + drawn.error));
+        return;
+    }
+    const std::string written = cli::WritePictureFile(file, image);
+    if (!written.empty()) ShowMessage(this, QString::fromStdString(written));
+    if (!drawn.messages.empty()) ShowMessage(this, QString::fromStdString(drawn.messages));
+}
+
+}  // namespace vyr

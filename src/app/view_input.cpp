@@ -1,0 +1,79 @@
+// The view's mouse, wheel, keyboard and timer handlers and the Animation command.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "app/cmd_ui.h"
+#include "app/vyr_view.h"
+#include "view/interaction.h"
+
+namespace vyr {
+
+namespace {
+
+interaction::ViewKey KeyOf(int qtKey) {
+    using interaction::ViewKey;
+    switch (qtKey) {
+        case Qt::Key_Home: return ViewKey::kHome;
+        case Qt::Key_Left: return ViewKey::kLeft;
+        case Qt::Key_Right: return ViewKey::kRight;
+        case Qt::Key_Up: return ViewKey::kUp;
+        case Qt::Key_Down: return ViewKey::kDown;
+        case Qt::Key_A: return ViewKey::kA;
+        case Qt::Key_Z: return ViewKey::kZ;
+        default: return ViewKey::kOther;
+    }
+}
+
+}  // namespace
+
+void CVyrView::mousePressEvent(QMouseEvent* event) {
+    const int x = PhysicalX(event->position().x()), y = PhysicalY(event->position().y());
+    if (event->button() == Qt::LeftButton) {
+        // The widget holds the pointer until the button is released.
+        interaction::LButtonDown(*this, x, y, event->modifiers() & Qt::ShiftModifier);
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonDown(x, y);
+    }
+    event->accept();
+}
+
+void CVyrView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) interaction::LButtonUp(*this);
+    event->accept();
+}
+
+void CVyrView::mouseMoveEvent(QMouseEvent* event) {
+    const int x = PhysicalX(event->position().x()), y = PhysicalY(event->position().y());
+    if (interaction::MouseMove(*this, x, y)) update();
+    event->accept();
+}
+
+void CVyrView::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    // A horizontal wheel is not a zoom.
+    if (delta.y() == 0 && delta.x() != 0) {
+        event->ignore();
+        return;
+    }
+    if (interaction::MouseWheel(*this, delta.y())) update();
+    event->accept();
+}
+
+void CVyrView::keyPressEvent(QKeyEvent* event) {
+    if (interaction::KeyDown(*this, KeyOf(event->key()))) update();
+    event->accept();
+}
+
+void CVyrView::OnTimer() {
+    if (interaction::TimerTick(*this)) update();
+}
+
+void CVyrView::OnAnimation() {
+    m_bAnimation = !m_bAnimation;
+    emit commandStateChanged();
+}
+
+void CVyrView::OnUpdateAnimation(CCmdUI* cmdUI) { cmdUI->SetCheck(m_bAnimation); }
+
+}  // namespace vyr

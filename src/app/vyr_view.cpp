@@ -1,0 +1,174 @@
+#include "app/vyr_view.h"
+
+#include <GL/gl.h>
+
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include "app/ui_seams.h"
+#include "model/data_files.h"
+#include "structure/element_table.h"
+#include "view/scene_renderer.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kTimerMs = 33;
+
+const char* const kContextErrors[] = {
+    "No Error",
+    "Unable to get a DC",
+    "ChoosePixelFormat failed",
+    "SelectPixelFormatFailed",
+    "wglCreateContext failed",
+    "wglMakeCurrent failed",
+    "wglDelateContext failed",
+    "SwapBuffers failed",
+};
+
+// Double-buffered RGB with depth 16 at least; one stencil bit for the
+// interlaced modes, stereo buffers for quad-buffer stereo.
+QSurfaceFormat FormatForStereoMode(int mode) {
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    if (format.depthBufferSize() < 16) format.setDepthBufferSize(16);
+    if ((mode == 2 || mode == 3) && format.stencilBufferSize() < 1) format.setStencilBufferSize(1);
+    format.setStereo(mode == 1);
+    return format;
+}
+
+}  // namespace
+
+const char* ContextErrorText(int code) {
+    if (code < 0 || code >= static_cast<int>(std::size(kContextErrors))) return "";
+    return kContextErrors[code];
+}
+
+CVyrView::CVyrView(int stereoMode, QWidget* parent) : QOpenGLWidget(parent) {
+    const std::string table = FindDataFile("atompar2.txt");
+    const ReadResult read = ReadElementTable(*this, table);
+    if (!read.ok) m_strStartupError = read.error.empty() ? table + ": cannot be read" : read.error;
+    m_iRequestedStereoMode = stereoMode;
+    m_iStereoMode = stereoMode;
+    CreateLevelDialogs();
+    m_fBackground[0] = m_fBackground[1] = m_fBackground[2] = 0.0f;
+
+    setFormat(FormatForStereoMode(stereoMode));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(1, 1);
+    connect(&m_timer, &QTimer::timeout, this, &CVyrView::OnTimer);
+}
+
+CVyrView::~CVyrView() {
+    OnDestroy();
+    DestroyLevelDialogs();
+}
+
+void CVyrView::ReportContextError(int code) { QueueMessage(ContextErrorText(code)); }
+
+void CVyrView::initializeGL() {
+    QOpenGLContext* ctx = context();
+    if (ctx == nullptr || !ctx->isValid()) {
+        ReportContextError(kCreateContextFailed);
+        return;
+    }
+    if (QOpenGLContext::currentContext() != ctx) {
+        ReportContextError(kMakeCurrentFailed);
+        return;
+    }
+    // The widget draws into its framebuffer object: "the back buffer" is its
+    // colour attachment, and the stencil pattern lives in its depth-stencil buffer.
+    m_renderer = std::make_unique<SceneRenderer>(*this);
+    m_renderer->SetFramebufferTarget(true);
+    m_renderer->InitGLState(*this);
+    connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &CVyrView::OnDestroy,
+            Qt::DirectConnection);
+    m_timer.start(kTimerMs);
+}
+
+// The widget's framebuffer object has no quad-buffer stereo, and the
+// interlaced modes need a stencil bit. Where the mode's need is not met, say
+// so once and draw in mono. Needs the framebuffer bound.
+bool CVyrView::CheckGrantedFormat() {
+    bool granted = true;
+    if (m_iStereoMode == 1) {
+        granted = false;  // a framebuffer object has a single colour buffer
+    } else if (m_iStereoMode == 2 || m_iStereoMode == 3) {
+        GLint stencilBits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        granted = stencilBits >= 1;
+    }
+    if (!granted) {
+        ReportContextError(kChoosePixelFormatFailed);
+        m_iStereoMode = 0;
+    }
+    return granted;
+}
+
+void CVyrView::resizeGL(int w, int h) {
+    if (!m_renderer) return;
+    if (m_iStereoMode != 0 && m_iStereoMode == m_iRequestedStereoMode) CheckGrantedFormat();
+    OnSize(PhysicalX(w), PhysicalY(h));
+}
+
+void CVyrView::OnSize(int cx, int cy) {
+    if (!m_renderer || cx <= 0 || cy <= 0) return;
+    makeCurrent();
+    m_renderer->OnSize(*this, cx, cy);
+}
+
+void CVyrView::paintGL() {
+    if (!m_renderer) return;
+    const DrawResult result = m_renderer->OnDraw(*this);
+    RecordLastMatrices();
+    for (const std::string& error : result.errors) QueueMessage(QString::fromStdString(error));
+    if (!result.overflow.empty()) QueueMessage(QString::fromStdString(result.overflow));
+}
+
+void CVyrView::RecordLastMatrices() {
+    glGetDoublev(GL_MODELVIEW_MATRIX, m_lastModelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, m_lastProjection);
+    glGetIntegerv(GL_VIEWPORT, m_lastViewport);
+}
+
+void CVyrView::OnDestroy() {
+    if (!m_renderer) return;
+    m_timer.stop();
+    if (context() != nullptr) {
+        makeCurrent();
+        m_renderer->ReleaseGL();
+        doneCurrent();
+    }
+    m_renderer.reset();
+}
+
+// Messages found while painting are shown after the paint, each once while
+// it is still pending, so that a message box never opens inside a repaint.
+void CVyrView::QueueMessage(const QString& text) {
+    if (text.isEmpty() || m_pendingMessages.contains(text)) return;
+    m_pendingMessages << text;
+    if (!m_bShowingMessages)
+        QMetaObject::invokeMethod(this, &CVyrView::ShowQueuedMessages, Qt::QueuedConnection);
+}
+
+void CVyrView::ShowQueuedMessages() {
+    if (m_bShowingMessages) return;
+    m_bShowingMessages = true;
+    while (!m_pendingMessages.isEmpty()) {
+        const QString text = m_pendingMessages.first();
+        ShowMessage(window(), text);
+        m_pendingMessages.removeFirst();
+    }
+    m_bShowingMessages = false;
+}
+
+int CVyrView::PhysicalX(double x) const { return static_cast<int>(x * devicePixelRatioF() + 0.5); }
+int CVyrView::PhysicalY(double y) const { return static_cast<int>(y * devicePixelRatioF() + 0.5); }
+
+}  // namespace vyr

@@ -1,0 +1,142 @@
+#pragma once
+// The view: the one object that holds the scene (its CDensityScene base), the
+// camera and interaction state (its ViewState base), the two level-control
+// dialog objects, and the OpenGL widget that shows them. Drawing is delegated
+// to a SceneRenderer bound to the widget's context.
+#include <QOpenGLWidget>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "model/read_result.h"
+#include "model/scene.h"
+#include "view/view_state.h"
+
+namespace vyr {
+
+class CCmdUI;
+class CLevelControlDlg;
+class SceneRenderer;
+
+// Context error codes and their texts.
+enum ContextError {
+    kNoError = 0,
+    kUnableToGetDC = 1,
+    kChoosePixelFormatFailed = 2,
+    kSelectPixelFormatFailed = 3,
+    kCreateContextFailed = 4,
+    kMakeCurrentFailed = 5,
+    kDeleteContextFailed = 6,
+    kSwapBuffersFailed = 7,
+};
+const char* ContextErrorText(int code);
+
+class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
+    Q_OBJECT
+
+public:
+    // Reads the element table (see StartupError) and sets the surface format of
+    // the stereo mode, which is fixed for the life of the view.
+    explicit CVyrView(int stereoMode, QWidget* parent = nullptr);
+    ~CVyrView() override;
+
+    // Why the view cannot be used (the element table could not be read), "" if it can.
+    const std::string& StartupError() const { return m_strStartupError; }
+    // The stereo mode asked for; m_iStereoMode is what is drawn (0 once the
+    // granted format lacks what the mode needs).
+    int RequestedStereoMode() const { return m_iRequestedStereoMode; }
+
+    // Reads a map into model m (0 primary, 1 secondary) with the reader its
+    // name selects, shows the failure or the unknown elements, and repaints.
+    // A failed read leaves the model as it was.
+    bool OpenMap(const QString& path, int m);
+
+    // The size message, in physical pixels: viewport, stencil pattern, extent
+    // factors; nothing for a zero size. Makes the widget's context current.
+    void OnSize(int cx, int cy);
+    // Shows a context error text (ReportContextError).
+    void ReportContextError(int code);
+
+    // The renderer of the widget's context (created with the context).
+    SceneRenderer* Renderer() { return m_renderer.get(); }
+    // Matrices and viewport of the last repaint (the right eye's in stereo):
+    // what glGet would return after it. Column-major.
+    const double* LastModelView() const { return m_lastModelView; }
+    const double* LastProjection() const { return m_lastProjection; }
+    const int* LastViewport() const { return m_lastViewport; }
+
+    // Commands. The frame routes every menu item and toolbar button here.
+    void OnOpenPrimary();    // 57601
+    void OnOpenSecondary();  // 32773
+    void OnSavePeakList();   // 32778
+    void OnAddPeak();        // 32776
+    void OnClearPeaks();     // 32777
+    void OnAnimation();      // 32784
+    void OnUpdateAddPeak(CCmdUI* cmdUI);
+    void OnUpdatePeakList(CCmdUI* cmdUI);  // 32777 and 32778
+    void OnUpdateAnimation(CCmdUI* cmdUI);
+
+    // Level dialogs, preferences and exports; defined in view_levels.cpp,
+    // view_prefs.cpp and view_exports.cpp.
+    void OnLevelControlPrimary();    // 32771
+    void OnLevelControlSecondary();  // 32774
+    void OnUpdateLevelPrimary(CCmdUI* cmdUI);
+    void OnUpdateLevelSecondary(CCmdUI* cmdUI);
+    void OnSaveBmp();          // 32772
+    void OnBackgroundColor();  // 32785
+    void OnGeneralSetup();     // 32786
+    void OnSavePovray();       // 32788
+
+    // The level-control dialog objects, made by CreateLevelDialogs in the
+    // constructor and deleted by DestroyLevelDialogs in the destructor.
+    CLevelControlDlg* m_pLevelDlgPrimary = nullptr;
+    CLevelControlDlg* m_pLevelDlgSecondary = nullptr;
+
+public slots:
+    // Posted (queued) by the level dialogs: map 0 primary, 1 secondary.
+    void OnLevelDlgChange(int map);
+    void OnLevelDlgClose(int map);
+
+signals:
+    // The state behind some command's enabling or check mark may have changed.
+    void commandStateChanged();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;  // OnDraw
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateLevelDialogs();
+    void DestroyLevelDialogs();
+
+    void OnTimer();
+    void OnDestroy();
+    void OnRButtonDown(int x, int y);
+    void OnOpen(int m);
+    bool CheckGrantedFormat();
+    void QueueMessage(const QString& text);
+    void ShowQueuedMessages();
+    void RecordLastMatrices();
+    int PhysicalX(double x) const;
+    int PhysicalY(double y) const;
+
+    std::string m_strStartupError;
+    int m_iRequestedStereoMode = 0;
+    std::unique_ptr<SceneRenderer> m_renderer;
+    QTimer m_timer;
+    QStringList m_pendingMessages;
+    bool m_bShowingMessages = false;
+    double m_lastModelView[16] = {};
+    double m_lastProjection[16] = {};
+    int m_lastViewport[4] = {0, 0, 300, 300};
+};
+
+}  // namespace vyr

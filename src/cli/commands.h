@@ -1,0 +1,24 @@
+#pragma once
+// The headless modes of `vyr`. Each returns the process exit status: 0 done,
+// 2 a file that cannot be read or written, 3 a contour list overflowed (the
+// output then holds what fit). Messages go to `err`, prefixed "vyr: ".
+#include <cstdio>
+
+#include "cli/options.h"
+
+namespace vyr::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 2;   // wrong call, or a file that cannot be read or written
+constexpr int kExitOverflow = 3;  // a contour list reached the store's ceiling
+
+// Prints one JSON object describing the maps to `out`.
+int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err);
+// Draws the scene off-screen and writes a BMP (or PNG) picture.
+int RunOutput(const HeadlessOptions& options, std::FILE* err);
+// Writes the POV-Ray scene of the view.
+int RunPov(const HeadlessOptions& options, std::FILE* err);
+// Writes the peak list file of the given Cartesian peaks.
+int RunPeaks(const HeadlessOptions& options, std::FILE* err);
+
+}  // namespace vyr::cli

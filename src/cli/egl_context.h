@@ -1,0 +1,49 @@
+#pragma once
+// An OpenGL context without any display: EGL on Mesa's surfaceless platform,
+// a compatibility-profile context made current with no surface, drawing into
+// a framebuffer object (RGBA8 colour, 24-bit depth, 8-bit stencil).
+#include <cstdint>
+#include <string>
+
+namespace vyr {
+
+class EglContext {
+public:
+    EglContext() = default;
+    ~EglContext();  // Close()
+    EglContext(const EglContext&) = delete;
+    EglContext& operator=(const EglContext&) = delete;
+
+    // Creates the context, makes it current on this thread and binds a
+    // width x height framebuffer object. Whatever EGL context was current
+    // before is made current again by Close(). Returns "" or the cause.
+    std::string Open(int width, int height);
+    // Replaces the framebuffer object by one of the new size (contents lost).
+    std::string ResizeFramebuffer(int width, int height);
+    // The framebuffer's colour as RGB, 3 bytes a pixel, rows bottom-up.
+    void ReadPixels(std::uint8_t* rgb) const;
+    // Deletes the framebuffer and the context, and restores the previous one.
+    void Close();
+
+    bool IsOpen() const { return m_context != nullptr; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    std::string MakeFramebuffer(int width, int height);
+    void DeleteFramebuffer();
+
+    void* m_display = nullptr;
+    void* m_context = nullptr;
+    // The EGL binding current before Open, restored by Close.
+    void* m_previousDisplay = nullptr;
+    void* m_previousContext = nullptr;
+    void* m_previousDraw = nullptr;
+    void* m_previousRead = nullptr;
+    unsigned int m_framebuffer = 0;
+    unsigned int m_colour = 0;
+    unsigned int m_depthStencil = 0;
+    int m_width = 0, m_height = 0;
+};
+
+}  // namespace vyr

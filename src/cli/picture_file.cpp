@@ -1,0 +1,30 @@
+#include "cli/picture_file.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "cli/headless_render.h"
+#include "cli/png_format.h"
+#include "export/atomic_file.h"
+#include "export/bmp_format.h"
+
+namespace vyr::cli {
+
+bool IsPngPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".png";
+}
+
+std::string WritePictureFile(const std::string& path, const HeadlessImage& image) {
+    const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 3;
+    if (image.width < 1 || image.height < 1 || image.rgb.size() != bytes)
+        return path + ": the drawn picture is incomplete";
+    if (!IsPngPath(path)) return WriteBmpFile(path, image.width, image.height, image.rgb.data());
+    const std::vector<std::uint8_t> png = EncodePng(image.width, image.height, image.rgb.data());
+    return WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+}  // namespace vyr::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Writing a drawn picture: PNG when the name ends in ".png" (any case), else a
+// 24-bit BMP. The file replaces an existing one only once it is complete.
+#include <string>
+
+namespace vyr {
+struct HeadlessImage;
+}
+
+namespace vyr::cli {
+
+bool IsPngPath(const std::string& path);
+
+// Returns "" on success, else "PATH: cause".
+std::string WritePictureFile(const std::string& path, const HeadlessImage& image);
+
+}  // namespace vyr::cli

@@ -1,0 +1,42 @@
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/scene_loader.h"
+#include "contour/tracer.h"
+#include "export/pov_writer.h"
+#include "model/data_files.h"
+#include "model/scene.h"
+#include "view/camera.h"
+#include "view/view_state.h"
+
+namespace vyr::cli {
+
+int RunPov(const HeadlessOptions& options, std::FILE* err) {
+    auto scene = std::make_unique<CDensityScene>();
+    const LoadResult load = LoadScene(*scene, options);
+    if (!load.ok) {
+        std::fprintf(err, "vyr: %s\n", load.error.c_str());
+        return kExitFailure;
+    }
+    const ViewState view = MakeView(options, *scene);
+    // As the window's repaint before an export: contours rebuilt, modelview set.
+    const BuildResult build = BuildContours(*scene);
+    scene->m_bContoursDirty = 0;
+    float modelview[16];
+    ModelViewMatrix(view, modelview);
+
+    const std::string header =
+        options.povHeader.empty() ? FindDataFile(kPovHeaderName) : options.povHeader;
+    const ExportResult written = WritePovScene(*scene, modelview, header, options.povFile);
+    if (!written.ok) {
+        std::fprintf(err, "vyr: %s\n", written.error.c_str());
+        return kExitFailure;
+    }
+    if (build.overflow) {
+        std::fprintf(err, "vyr: %s\n", build.message.c_str());
+        return kExitOverflow;
+    }
+    return kExitOk;
+}
+
+}  // namespace vyr::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Filling a scene for the headless modes exactly as the viewer does: the
+// element table, then the maps (PRIMARY into model 0, SECONDARY into model 1),
+// then the levels and the 2D-map height asked for on the command line.
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "model/read_result.h"
+
+namespace vyr {
+class CDensityScene;
+struct ViewState;
+}  // namespace vyr
+
+namespace vyr::cli {
+
+struct LoadResult {
+    bool ok = false;
+    std::string error;               // "FILE: line N: cause", when !ok
+    std::vector<ReadResult> reads;   // one per map read, in model order
+};
+
+LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options);
+
+// The view of --output and --pov: size, extent factors, zoom, rotation, and the
+// scene's projection mode.
+ViewState MakeView(const HeadlessOptions& options, CDensityScene& scene);
+
+}  // namespace vyr::cli

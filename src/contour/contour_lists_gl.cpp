@@ -1,0 +1,117 @@
+// The contour "display lists" of the scene as vertex buffers: one buffer of
+// GL_LINES vertices per map, kind and level, uploaded once per rebuild in the
+// current context and replayed on every frame. The store's segments are
+// already pairs of points, so each level list uploads as it lies.
+#include "contour/tracer.h"
+#include "model/geometry.h"
+#include "model/scene.h"
+#include "view/gl_api.h"
+#include "view/scene_renderer.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int k3D = 0;  // "list 2": the 3D contours, visible levels only
+constexpr int k2D = 1;  // "list 3": the 2D maps with their frames
+
+void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigned int* vertices) {
+    const std::uint32_t n = shown ? set.m_iNcontourlines[level] : 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * sizeof(ContourSegment),
+                 n > 0 ? set.m_segments[level] : nullptr, GL_STATIC_DRAW);
+    *vertices = 2 * n;
+}
+
+}  // namespace
+
+std::string SceneRenderer::RebuildContours() {
+    const BuildResult built = BuildContours(m_scene);
+    if (built.overflow) {
+        // The store is incomplete: draw no contours rather than part of them.
+        for (auto& list : m_vertexCount)
+            for (auto& map : list)
+                for (unsigned int& count : map) count = 0;
+        m_bFrameShown[0] = m_bFrameShown[1] = false;
+        return built.message.empty() ? std::string("contour store overflow") : built.message;
+    }
+    CompileContourLists();
+    return {};
+}
+
+void SceneRenderer::CompileContourLists() {
+    if (!m_bBuffersMade) {
+        glGenBuffers(12, &m_buffers[0][0][0]);
+        m_bBuffersMade = true;
+    }
+    const ContourStore& store = m_scene.m_Contours;
+    for (int m = 0; m < 2; ++m) {
+        const DensityMap& map = m_scene.m_Model[m].m_Map;
+        const bool shown2D = map.m_b2DMapShown != 0;
+        for (int level = 0; level < 3; ++level) {
+            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level,
+                   map.m_bLevelVisible[level] != 0, &m_vertexCount[k3D][m][level]);
+            Upload(m_buffers[k2D][m][level], store.m_contours2D[m], level, shown2D,
+                   &m_vertexCount[k2D][m][level]);
+        }
+        m_bFrameShown[m] = shown2D;
+        if (!shown2D) continue;
+        // The frame spans the whole grid in the plane of the slice.
+        const float h = static_cast<float>(map.m_i2DMapHeight);
+        const float nx = static_cast<float>(map.m_iNx - 1), ny = static_cast<float>(map.m_iNy - 1);
+        const float corners[4][3] = {{0, 0, h}, {nx, 0, h}, {nx, ny, h}, {0, ny, h}};
+        for (int c = 0; c < 4; ++c) GridToCart(corners[c], map, m_frame[m][c]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+unsigned long long SceneRenderer::UploadedSegments() const {
+    unsigned long long total = 0;
+    for (const auto& list : m_vertexCount)
+        for (const auto& map : list)
+            for (unsigned int count : map) total += count / 2;
+    return total;
+}
+
+void SceneRenderer::DrawLevelBuffer(int list, int m, int level) {
+    const unsigned int vertices = m_vertexCount[list][m][level];
+    if (vertices == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[list][m][level]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices));
+}
+
+void SceneRenderer::Draw3DContours() {
+    if (!m_bBuffersMade) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (int m = 0; m < 2; ++m)
+        for (int level = 0; level < 3; ++level) {
+            // The colour is set whether or not the level is shown.
+            glColor3fv(m_scene.m_Contours.m_contours3D[m].m_levelColor[level]);
+            DrawLevelBuffer(k3D, m, level);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void SceneRenderer::Draw2DMaps() {
+    if (!m_bBuffersMade) return;
+    for (int m = 0; m < 2; ++m) {
+        if (!m_bFrameShown[m]) continue;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (int level = 0; level < 3; ++level) {
+            glColor3fv(m_scene.m_Contours.m_contours3D[m].m_levelColor[level]);
+            DrawLevelBuffer(k2D, m, level);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glColor3f(0.7f, 0.7f, 0.7f);
+        glLineWidth(2.0f);
+        glBegin(GL_LINE_LOOP);
+        for (int c = 0; c < 4; ++c) glVertex3fv(m_frame[m][c]);
+        glEnd();
+        glLineWidth(1.0f);
+    }
+}
+
+}  // namespace vyr

@@ -1,0 +1,91 @@
+#pragma once
+// Scratch space of the contour tracer, kept by the store between rebuilds so
+// that a rebuild allocates nothing once the first one has sized everything.
+#include <cstdint>
+#include <vector>
+
+#include "contour/contour_store.h"
+#include "contour/trace_pool.h"
+#include "model/capacities.h"
+#include "model/map_model.h"
+
+namespace vyr {
+
+// A tracing phase of one map: the three slicing directions, then the 2D map.
+constexpr int kPhase2DMap = 3;
+constexpr int kPhases = 4;
+
+// Bytes per (i, j) row of the level-mask grid: room for MAXGRID values plus
+// the 8-byte reads that run past the last one.
+constexpr int kMaskStride = 168;
+
+// What the tracer knows about one map during a rebuild.
+struct MapPlan {
+    const DensityMap* map = nullptr;
+    int nx = 0, ny = 0, nz = 0;
+    bool active = false;   // loaded: at least the 2D map is traced
+    bool trace3D = false;  // a level is visible: the three directions are traced
+    int height = 0;        // the 2D-map slice, limited to 0 .. nz - 1
+    float level[3] = {};
+    // Bit L of mask[(i * ny + j) * kMaskStride + k] is set when g[i][j][k] is
+    // below level L (a value that is not a number is below every level).
+    std::vector<std::uint8_t> mask;
+    // Segments per phase, slice and level, and where they start in their list.
+    std::uint32_t count[kPhases][MAXGRID][3] = {};
+    std::uint32_t offset[kPhases][MAXGRID][3] = {};
+    // List written by the parallel pass per phase and level; null when the
+    // list is traced one cell at a time because it comes near the ceiling.
+    ContourSegment* dest[kPhases][3] = {};
+
+    const std::uint8_t* MaskRow(int i, int j) const {
+        return mask.data() + (static_cast<std::size_t>(i) * ny + j) * kMaskStride;
+    }
+    int Slices(int phase) const {
+        return phase == 0 ? nx : phase == 1 ? ny : phase == 2 ? nz : 1;
+    }
+};
+
+// A piece of work: slices s0 .. s1 - 1 of one phase of one map (for the 2D
+// map the single slice 0, which is the grid plane k = height).
+struct ScanTask {
+    std::uint8_t map, phase;
+    std::uint8_t s0, s1;
+};
+
+class TraceWorkspace {
+public:
+    TraceWorkspace() : pool(TraceThreadCount()) {}
+
+    TracePool pool;
+    MapPlan plan[2];
+    std::vector<ScanTask> tasks;
+};
+
+// In-plane axes per phase: {slice axis, u axis, v axis} as grid axes. Direction
+// 0 has u along k and v along j; direction 1 u along i, v along k; direction 2
+// and the 2D map u along i, v along j.
+inline constexpr int kPhaseAxes[kPhases][3] = {{0, 2, 1}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}};
+
+inline void PlaneToGrid(int phase, float slice, float u, float v, float grid[3]) {
+    grid[kPhaseAxes[phase][0]] = slice;
+    grid[kPhaseAxes[phase][1]] = u;
+    grid[kPhaseAxes[phase][2]] = v;
+}
+
+// The tracing passes (slice_scan.cpp). Each touches only its own slices.
+void BuildMaskPlanes(MapPlan& plan, int i0, int i1);
+void CountTask(MapPlan& plan, const ScanTask& task);
+void EmitTask(const MapPlan& plan, const ScanTask& task);
+
+// Level `level` of the 3D set (phases 0 to 2) or of the 2D set (phase 3) of a
+// map traced cell by cell in loop order, with the capacity guard: before each
+// cell, a count + 2 >= limit stops the list. `out` must hold
+// min(total, limit - 1) segments.
+struct GuardedTrace {
+    std::uint32_t count = 0;
+    int stoppedPhase = -1;  // phase whose cell met the guard, -1 when none did
+};
+GuardedTrace TraceListGuarded(const MapPlan& plan, bool twoD, int level, std::uint64_t limit,
+                              ContourSegment* out);
+
+}  // namespace vyr

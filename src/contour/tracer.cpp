@@ -1,0 +1,211 @@
+// BuildContours: traces both maps into the store in three passes spread over
+// the tracer's threads. (1) A mask of "below level L" bits per grid point.
+// (2) The segments per slice and level are counted from the masks alone.
+// (3) With every slice's place in its list known, the lists are sized once and
+// each slice's segments are written straight to their final slots, so the
+// store's order (direction 0, 1, 2, each slice in loop order) comes out
+// whatever thread traced which slice.
+#include "contour/tracer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "contour/marching_squares.h"
+#include "contour/trace_workspace.h"
+#include "model/scene.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kMaskPlanesPerTask = 8;
+constexpr int kSlicesPerTask = 4;
+constexpr int kKSlicesPerTask = 8;  // one 8-byte mask word per row
+
+void PlanMap(MapPlan& p, const MapModel& model) {
+    const DensityMap& map = model.m_Map;
+    p.map = &map;
+    p.nx = std::clamp(map.m_iNx, 0, MAXGRID);
+    p.ny = std::clamp(map.m_iNy, 0, MAXGRID);
+    p.nz = std::clamp(map.m_iNz, 0, MAXGRID);
+    p.active = model.m_bLoaded != 0 && p.nx > 0 && p.ny > 0 && p.nz > 0;
+    p.trace3D = p.active && (map.m_bLevelVisible[0] || map.m_bLevelVisible[1] || map.m_bLevelVisible[2]);
+    // The 2D-map height is a grid index: keep it inside the grid.
+    p.height = p.active ? std::clamp(map.m_i2DMapHeight, 0, p.nz - 1) : 0;
+    std::copy(map.m_fLevel, map.m_fLevel + 3, p.level);
+    std::memset(p.count, 0, sizeof p.count);
+    std::memset(p.dest, 0, sizeof p.dest);
+    if (p.active) p.mask.resize(static_cast<std::size_t>(p.nx) * p.ny * kMaskStride);
+}
+
+void AddTasks(std::vector<ScanTask>& tasks, int m, int phase, int slices, int perTask) {
+    for (int s = 0; s < slices; s += perTask) {
+        const int e = std::min(slices, s + perTask);
+        tasks.push_back({static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(phase),
+                         static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(e)});
+    }
+}
+
+void MakeTasks(TraceWorkspace& ws) {
+    ws.tasks.clear();
+    for (int m = 0; m < 2; ++m) {
+        const MapPlan& p = ws.plan[m];
+        if (!p.active) continue;
+        if (p.trace3D) {
+            AddTasks(ws.tasks, m, 0, p.nx, kSlicesPerTask);
+            AddTasks(ws.tasks, m, 1, p.ny, kSlicesPerTask);
+            AddTasks(ws.tasks, m, 2, p.nz, kKSlicesPerTask);
+        }
+        ws.tasks.push_back({static_cast<std::uint8_t>(m), kPhase2DMap, 0, 1});
+    }
+}
+
+void BuildMasks(TraceWorkspace& ws) {
+    struct Chunk {
+        int m, i0, i1;
+    };
+    Chunk chunks[2 * (MAXGRID / kMaskPlanesPerTask + 1)];
+    int n = 0;
+    for (int m = 0; m < 2; ++m) {
+        if (!ws.plan[m].active) continue;
+        for (int i = 0; i < ws.plan[m].nx; i += kMaskPlanesPerTask)
+            chunks[n++] = {m, i, std::min(ws.plan[m].nx, i + kMaskPlanesPerTask)};
+    }
+    ws.pool.Run(n, [&](int t) { BuildMaskPlanes(ws.plan[chunks[t].m], chunks[t].i0, chunks[t].i1); });
+}
+
+// Places every slice in its list (offsets) and returns the list totals.
+void LayOut(MapPlan& p, std::uint64_t total3D[3], std::uint64_t total2D[3]) {
+    for (int l = 0; l < 3; ++l) {
+        std::uint64_t running = 0;
+        for (int phase = 0; phase < 3; ++phase) {
+            for (int s = 0; s < p.Slices(phase); ++s) {
+                p.offset[phase][s][l] = static_cast<std::uint32_t>(running);
+                running += p.count[phase][s][l];
+            }
+        }
+        total3D[l] = running;
+        p.offset[kPhase2DMap][0][l] = 0;
+        total2D[l] = p.count[kPhase2DMap][0][l];
+    }
+}
+
+// A list that ends at least three short of the ceiling never meets the guard
+// (each cell starts at a count <= total). Such a list is sized and filled by
+// the parallel pass; any other is traced cell by cell afterwards.
+struct ListJob {
+    ContourSet* set;
+    int m, level;
+    bool twoD;
+    std::uint64_t total;
+    std::uint64_t limit;
+};
+
+bool PrepareFastList(ContourSet& set, int level, std::uint64_t total, std::uint64_t ceiling) {
+    if (total + 3 > ceiling) return false;
+    return ReserveSegments(set, level, static_cast<std::uint32_t>(total));
+}
+
+// Sizes a list for guarded tracing; when the memory for it cannot be had, the
+// guard works against the capacity the list already has.
+std::uint64_t PrepareGuardedList(ContourSet& set, int level, std::uint64_t total, std::uint64_t ceiling) {
+    const std::uint64_t keep = std::min(total, ceiling > 0 ? ceiling - 1 : 0);
+    if (ReserveSegments(set, level, static_cast<std::uint32_t>(keep))) return ceiling;
+    return std::min<std::uint64_t>(ceiling, std::uint64_t{set.m_iCapacity[level]} + 1);
+}
+
+}  // namespace
+
+const char* OverflowMessage(int direction) {
+    switch (direction) {
+        case 0:
+            return "iNcontourlines[i]+2)>MAXCONTOURLINES !!";
+        case 1:
+            return "g_iNcontourlines[i]+2)>MAXCONTOURLINES !!";
+        default:
+            return "m_iNcontourlines[i]+2)>MAXCONTOURLINES !!";
+    }
+}
+
+int TraceCell(const PlanePoint c[4], const double d[4], double level, PlanePoint seg[2][2]) {
+    return ms::TraceCellCore(c, d, level, seg);
+}
+
+PlanePoint EdgePoint(double level, PlanePoint A, PlanePoint B, double dA, double dB) {
+    return ms::EdgePointCore(level, A, B, dA, dB);
+}
+
+BuildResult BuildContours(CDensityScene& scene) {
+    ContourStore& store = scene.m_Contours;
+    if (!store.m_workspace) store.m_workspace = std::make_unique<TraceWorkspace>();
+    TraceWorkspace& ws = *store.m_workspace;
+    for (int m = 0; m < 2; ++m) {
+        for (int l = 0; l < 3; ++l) {
+            store.m_contours3D[m].m_iNcontourlines[l] = 0;
+            store.m_contours2D[m].m_iNcontourlines[l] = 0;
+        }
+        PlanMap(ws.plan[m], scene.m_Model[m]);
+    }
+    MakeTasks(ws);
+    BuildMasks(ws);
+    ws.pool.Run(static_cast<int>(ws.tasks.size()), [&](int t) {
+        CountTask(ws.plan[ws.tasks[t].map], ws.tasks[t]);
+    });
+
+    const std::uint64_t ceiling = store.m_iCeiling;
+    std::vector<ListJob> guarded;
+    std::uint64_t fastTotal[2][2][3] = {};  // [map][2D][level]
+    for (int m = 0; m < 2; ++m) {
+        MapPlan& p = ws.plan[m];
+        if (!p.active) continue;
+        std::uint64_t totals[2][3];
+        LayOut(p, totals[0], totals[1]);
+        for (int twoD = 0; twoD < 2; ++twoD) {
+            if (!twoD && !p.trace3D) continue;
+            ContourSet& set = twoD ? store.m_contours2D[m] : store.m_contours3D[m];
+            for (int l = 0; l < 3; ++l) {
+                const std::uint64_t total = totals[twoD][l];
+                if (PrepareFastList(set, l, total, ceiling)) {
+                    for (int phase = twoD ? kPhase2DMap : 0; phase < (twoD ? kPhases : 3); ++phase)
+                        p.dest[phase][l] = set.m_segments[l];
+                    fastTotal[m][twoD][l] = total;
+                } else {
+                    guarded.push_back({&set, m, l, twoD != 0, total, 0});
+                    guarded.back().limit = PrepareGuardedList(set, l, total, ceiling);
+                }
+            }
+        }
+    }
+    ws.pool.Run(static_cast<int>(ws.tasks.size()), [&](int t) {
+        EmitTask(ws.plan[ws.tasks[t].map], ws.tasks[t]);
+    });
+    for (int m = 0; m < 2; ++m) {
+        for (int l = 0; l < 3; ++l) {
+            store.m_contours3D[m].m_iNcontourlines[l] = static_cast<std::uint32_t>(fastTotal[m][0][l]);
+            store.m_contours2D[m].m_iNcontourlines[l] = static_cast<std::uint32_t>(fastTotal[m][1][l]);
+        }
+    }
+
+    // The guarded lists, one thread each; the first stop in tracing order (map,
+    // then direction 0, 1, 2, then the 2D map) names the overflow.
+    std::vector<GuardedTrace> traced(guarded.size());
+    ws.pool.Run(static_cast<int>(guarded.size()), [&](int t) {
+        const ListJob& job = guarded[t];
+        traced[t] = TraceListGuarded(ws.plan[job.m], job.twoD, job.level, job.limit,
+                                     job.set->m_segments[job.level]);
+    });
+    BuildResult result;
+    int first = 2 * kPhases;
+    for (std::size_t t = 0; t < guarded.size(); ++t) {
+        guarded[t].set->m_iNcontourlines[guarded[t].level] = traced[t].count;
+        if (traced[t].stoppedPhase >= 0)
+            first = std::min(first, guarded[t].m * kPhases + traced[t].stoppedPhase);
+    }
+    if (first < 2 * kPhases) {
+        result.overflow = true;
+        result.message = OverflowMessage(std::min(first % kPhases, 2));
+    }
+    return result;
+}
+
+}  // namespace vyr

@@ -1,0 +1,52 @@
+#pragma once
+// POV-Ray scene export: a copy of the user's header followed by the scene's
+// objects as one union, transformed by the view's modelview matrix.
+#include <string>
+
+#include "export/export_result.h"
+#include "export/text_out.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+// File name of the header, looked up among the program's data folders.
+inline constexpr const char* kPovHeaderName = "Vyr_POVray_head.def";
+
+// Writes the POV-Ray file `outPath`: the header `headerPath` (an empty path
+// means kPovHeaderName from the data folders) up to its "//END OF FILE" line,
+// then the generated part. `modelview` holds the 16 floats of the OpenGL
+// modelview matrix in OpenGL's column order. The header is read before the
+// output is created, and the output replaces `outPath` only when complete: on
+// any failure an existing file stays as it was and no file is left behind.
+ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16],
+                           const std::string& headerPath, const std::string& outPath);
+
+// The header text to copy: every line before the first line whose first 13
+// characters are "//END OF FILE" (all lines when there is none), each ended by
+// LF; CR LF and LF line ends are removed on reading.
+struct PovHeaderText {
+    bool ok = false;
+    std::string text;
+    std::string error;  // "FILE: cause" when !ok
+};
+PovHeaderText ReadPovHeader(const std::string& path);
+// The copied part of a header held in memory, by the same rules.
+std::string PovHeaderPart(const std::string& header);
+
+// The generated part: the two unions, the steps below, the matrix and the
+// closing lines.
+void WritePovBody(const CDensityScene& scene, const float modelview[16], TextOut& out);
+
+void WritePovPeaks(const CDensityScene& scene, TextOut& out);
+void WritePovBonds(const CDensityScene& scene, TextOut& out);
+void WritePovAtoms(const CDensityScene& scene, TextOut& out);
+void WritePovUnitCell(const CDensityScene& scene, TextOut& out);
+void WritePovContours(const CDensityScene& scene, TextOut& out);
+void WritePov2DMaps(const CDensityScene& scene, TextOut& out);
+void WritePovMatrix(const float modelview[16], TextOut& out);
+// One cylinder line from p0 to p1 with the named radius; nothing when the two
+// points are 0.001 or less apart.
+void WritePovCylinder(const float p0[3], const float p1[3], const char* radius, TextOut& out);
+
+}  // namespace vyr

@@ -1,0 +1,188 @@
+// Element assignment and the bond search. The search bins the atoms in cells
+// at least as wide as the longest possible bond and tests, for each atom i,
+// the atoms j > i of the neighbouring cells in ascending order, so that the
+// bonds come out exactly as an all-pairs loop over i < j would give them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/scene.h"
+
+namespace vyr {
+
+namespace {
+
+bool SymbolsMatch(const char* a, const char* b) {
+    return std::strncmp(a, b, 2) == 0;
+}
+
+struct Reach {
+    std::vector<double> radius, tolerance;
+    double longest = 0;  // the largest radius + tolerance of an atom
+};
+
+// Radius and tolerance per atom; an element number outside the table counts
+// as zero radius and zero tolerance.
+Reach AtomReach(const CDensityScene& scene, const AtomList& atoms) {
+    Reach reach;
+    const int n = atoms.m_iNatoms;
+    reach.radius.assign(n, 0.0);
+    reach.tolerance.assign(n, 0.0);
+    const int rows = std::min(scene.m_iNelements, MAXELEMENTROWS - 1);
+    for (int i = 0; i < n; ++i) {
+        const int e = atoms.m_Atom[i].iElement;
+        if (e >= 1 && e <= rows) {
+            reach.radius[i] = scene.m_Elements[e].fBondRadius;
+            reach.tolerance[i] = scene.m_Elements[e].fBondTolerance;
+        }
+        reach.longest = std::max(reach.longest, reach.radius[i] + reach.tolerance[i]);
+    }
+    return reach;
+}
+
+bool IsFinite(const float p[3]) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// Atoms with finite positions sorted into a grid of cells of at least `cell`
+// width, each cell's atoms in ascending order.
+class CellGrid {
+  public:
+    CellGrid(const AtomList& atoms, double cell) : m_atoms(atoms) {
+        const int n = atoms.m_iNatoms;
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int i = 0; i < n; ++i) {
+            if (!IsFinite(atoms.m_Atom[i].fCart)) continue;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], double(atoms.m_Atom[i].fCart[a]));
+                hi[a] = std::max(hi[a], double(atoms.m_Atom[i].fCart[a]));
+            }
+        }
+        const double limit = 4.0 * n + 8.0;  // cells in all
+        for (int a = 0; a < 3; ++a) {
+            m_lo[a] = lo[a];
+            const double extent = hi[a] > lo[a] ? hi[a] - lo[a] : 0.0;
+            m_count[a] = static_cast<int>(std::clamp(std::floor(extent / cell), 1.0, 1024.0));
+        }
+        while (double(m_count[0]) * m_count[1] * m_count[2] > limit) {
+            int* widest = std::max_element(m_count, m_count + 3);
+            *widest = std::max(1, *widest / 2);
+        }
+        for (int a = 0; a < 3; ++a) {
+            const double extent = hi[a] > lo[a] ? hi[a] - lo[a] : 0.0;
+            m_width[a] = extent / m_count[a];
+        }
+        Fill();
+    }
+
+    void CellOf(const float p[3], int out[3]) const {
+        for (int a = 0; a < 3; ++a) {
+            const double t = m_width[a] > 0 ? (p[a] - m_lo[a]) / m_width[a] : 0.0;
+            out[a] = std::clamp(static_cast<int>(t), 0, m_count[a] - 1);
+        }
+    }
+
+    // Appends the atoms j > i of the cells around cell c.
+    void Neighbours(const int c[3], int i, std::vector<int>& out) const {
+        for (int x = std::max(0, c[0] - 1); x <= std::min(m_count[0] - 1, c[0] + 1); ++x)
+            for (int y = std::max(0, c[1] - 1); y <= std::min(m_count[1] - 1, c[1] + 1); ++y)
+                for (int z = std::max(0, c[2] - 1); z <= std::min(m_count[2] - 1, c[2] + 1); ++z) {
+                    const int cell = Index(x, y, z);
+                    for (int s = m_start[cell]; s < m_start[cell + 1]; ++s)
+                        if (m_members[s] > i) out.push_back(m_members[s]);
+                }
+    }
+
+  private:
+    int Index(int x, int y, int z) const { return (x * m_count[1] + y) * m_count[2] + z; }
+
+    void Fill() {
+        const int n = m_atoms.m_iNatoms;
+        const int cells = m_count[0] * m_count[1] * m_count[2];
+        std::vector<int> cellOf(n, -1);
+        m_start.assign(cells + 1, 0);
+        for (int i = 0; i < n; ++i) {
+            if (!IsFinite(m_atoms.m_Atom[i].fCart)) continue;
+            int c[3];
+            CellOf(m_atoms.m_Atom[i].fCart, c);
+            cellOf[i] = Index(c[0], c[1], c[2]);
+            ++m_start[cellOf[i] + 1];
+        }
+        for (int c = 0; c < cells; ++c) m_start[c + 1] += m_start[c];
+        m_members.assign(m_start[cells], 0);
+        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        for (int i = 0; i < n; ++i)
+            if (cellOf[i] >= 0) m_members[fill[cellOf[i]]++] = i;
+    }
+
+    const AtomList& m_atoms;
+    double m_lo[3] = {}, m_width[3] = {};
+    int m_count[3] = {1, 1, 1};
+    std::vector<int> m_start, m_members;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> AssignElements(const CDensityScene& scene,
+                                                        AtomList& atoms) {
+    std::vector<std::pair<std::string, int>> unknown;
+    std::map<std::string, std::size_t> seen;
+    const int rows = std::min(scene.m_iNelements, MAXELEMENTROWS - 1);
+    for (int i = 0; i < atoms.m_iNatoms; ++i) {
+        AtomRecord& atom = atoms.m_Atom[i];
+        int row = 1;
+        while (row <= rows && !SymbolsMatch(atom.szSymbol, scene.m_Elements[row].szSymbol)) ++row;
+        if (row <= rows) {
+            atom.iElement = scene.m_Elements[row].iNumber;
+            continue;
+        }
+        // No row: the atom has no radius and no tolerance in the bond search.
+        atom.iElement = 0;
+        const std::string symbol(atom.szSymbol, strnlen(atom.szSymbol, 2));
+        auto [it, added] = seen.emplace(symbol, unknown.size());
+        if (added) unknown.emplace_back(symbol, 0);
+        ++unknown[it->second].second;
+    }
+    return unknown;
+}
+
+std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, AtomList& atoms,
+                                                   std::string* warning) {
+    std::vector<std::pair<std::string, int>> unknown = AssignElements(scene, atoms);
+    atoms.m_iNbonds = 0;
+    const Reach reach = AtomReach(scene, atoms);
+    // r + t of a pair is at most twice the longest reach; no bond is longer.
+    if (atoms.m_iNatoms < 2 || !(reach.longest > 0)) return unknown;
+    const CellGrid grid(atoms, 2.0 * reach.longest * (1.0 + 1e-9) + 1e-9);
+
+    std::vector<int> candidates;
+    for (int i = 0; i < atoms.m_iNatoms; ++i) {
+        const float* pi = atoms.m_Atom[i].fCart;
+        if (!IsFinite(pi)) continue;
+        int c[3];
+        grid.CellOf(pi, c);
+        candidates.clear();
+        grid.Neighbours(c, i, candidates);
+        std::sort(candidates.begin(), candidates.end());
+        for (int j : candidates) {
+            const double d = Distance(pi, atoms.m_Atom[j].fCart);
+            const double r = reach.radius[i] + reach.radius[j];
+            const double t = reach.tolerance[j] + reach.tolerance[i];
+            if (!(r - t < d && d < r + t)) continue;
+            if (atoms.m_iNbonds == MAXBONDS) {
+                if (warning != nullptr)
+                    *warning = "more than " + std::to_string(MAXBONDS) +
+                               " bonds found; only the first " + std::to_string(MAXBONDS) +
+                               " are kept";
+                return unknown;
+            }
+            atoms.m_Bond[atoms.m_iNbonds++] = BondRecord{i, j};
+        }
+    }
+    return unknown;
+}
+
+}  // namespace vyr

@@ -1,0 +1,110 @@
+// Reader of GSAS GRD map files: a title, the cell, the grid sizes, then one
+// value per line with the third index fastest. The grid spans one cell.
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "model/map_lines.h"
+#include "model/map_read.h"
+#include "model/map_readers.h"
+#include "model/scene.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr const char* kHeader = "inside the header (lines 1 to 3)";
+
+void ReadCell(MapLines& lines, DensityMap& map) {
+    const std::string_view line = lines.Line(kHeader);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    int found = 0;
+    while (found < 6 && ScanFloat(p, end, map.m_fCell[found])) ++found;
+    if (found < 6)
+        lines.ThrowAtLine("expected six cell parameters a b c alpha beta gamma, found " +
+                          std::to_string(found));
+}
+
+void ReadSizes(MapLines& lines, DensityMap& map) {
+    const std::string_view line = lines.Line(kHeader);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    std::int64_t size[3] = {};
+    int found = 0;
+    while (found < 3 && ScanInt(p, end, size[found])) ++found;
+    if (found < 3)
+        lines.ThrowAtLine("expected three grid sizes nx ny nz, found " + std::to_string(found));
+    map.m_iNx = CheckGridSize(lines, size[0], 0);
+    map.m_iNy = CheckGridSize(lines, size[1], 1);
+    map.m_iNz = CheckGridSize(lines, size[2], 2);
+}
+
+void ReadGrid(MapLines& lines, DensityMap& map) {
+    LineReader& reader = lines.Reader();
+    GridPlanes* grid = map.m_fGrid;
+    const int nx = map.m_iNx, ny = map.m_iNy, nz = map.m_iNz;
+    std::string_view line;
+    for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < ny; ++j) {
+            float* row = grid[i][j];
+            for (int k = 0; k < nz; ++k) {
+                if (!reader.Next(line)) {
+                    const long done = (static_cast<long>(i) * ny + j) * nz + k;
+                    lines.ThrowEnds("inside the grid, after " + std::to_string(done) + " of its " +
+                                    std::to_string(static_cast<long>(nx) * ny * nz) + " values");
+                }
+                row[k] = ParseFloat(line);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CellToOrtho(const float cell[6], float ortho[9]) {
+    constexpr double kDegree = 0.017453292519444445;  // 3.1415926535 / 180
+    const double a = cell[0], b = cell[1], c = cell[2];
+    const double ca = std::cos(cell[3] * kDegree);
+    const double cb = std::cos(cell[4] * kDegree);
+    const double cg = std::cos(cell[5] * kDegree);
+    const double sg = std::sin(cell[5] * kDegree);
+    const double v = std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
+    const double m[9] = {a,   b * cg, c * cb,                   //
+                         0.0, b * sg, c * (ca - cb * cg) / sg,  //
+                         0.0, 0.0,    (a * b * c * v) / (a * b * sg)};
+    for (int n = 0; n < 9; ++n) ortho[n] = static_cast<float>(m[n]);
+}
+
+ReadResult ReadGrdStream(CDensityScene& scene, std::istream& in, const std::string& name, int m) {
+    return RunMapRead(scene, name, m, [&](MapModel& model) {
+        MapLines lines(in, name);
+        DensityMap& map = model.m_Map;
+        map.m_iMapType = 1;
+        lines.Skip(1, kHeader);
+        ReadCell(lines, map);
+        CellToOrtho(map.m_fCell, map.m_fOrtho);
+        for (float& s : map.m_fOriginShift) s = 0.5f;
+        ReadSizes(lines, map);
+        for (auto& axis : map.m_fAxis) {
+            axis[0] = 0.0f;
+            axis[1] = 0.1f;
+            axis[2] = 1.0f;
+            axis[3] = 0.1f;
+        }
+        ReadGrid(lines, map);
+        model.m_Structure.m_iNatoms = 0;
+        model.m_Structure.m_iNbonds = 0;
+    });
+}
+
+ReadResult ReadGrdMap(CDensityScene& scene, const std::string& path, int m) {
+    LogMapPath(path);
+    std::ifstream file;
+    ReadResult failed;
+    failed.error = OpenForReading(path, file);
+    if (!failed.error.empty()) return failed;
+    return ReadGrdStream(scene, file, path, m);
+}
+
+}  // namespace vyr

@@ -1,0 +1,107 @@
+#include "model/map_read.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "model/geometry.h"
+#include "model/log.h"
+#include "model/read_error.h"
+#include "model/scene.h"
+
+namespace vyr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::string Escaped(const std::string& symbol) {
+    std::string out;
+    for (unsigned char c : symbol) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string UnknownElementsWarning(const std::vector<std::pair<std::string, int>>& unknown) {
+    std::string text = "Unknown element name in your data: ";
+    for (std::size_t n = 0; n < unknown.size(); ++n) {
+        if (n > 0) text += ", ";
+        const int count = unknown[n].second;
+        text += "\"" + unknown[n].first + "\" (" + std::to_string(count) +
+                (count == 1 ? " atom)" : " atoms)");
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string OpenForReading(const std::string& path, std::ifstream& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return path + ": " + std::generic_category().message(EISDIR);
+    errno = 0;
+    file.open(path, std::ios::in | std::ios::binary);
+    if (file.is_open()) return "";
+    const int cause = errno != 0 ? errno : EIO;
+    return path + ": " + std::generic_category().message(cause);
+}
+
+ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
+                      const std::function<void(MapModel&)>& read) {
+    ReadResult result;
+    if (m != 0 && m != 1) {
+        result.error = name + ": there is no map model " + std::to_string(m);
+        return result;
+    }
+    const Clock::time_point t0 = Clock::now();
+    MapModel& scratch = scene.m_ScratchModel;
+    try {
+        read(scratch);
+    } catch (const ReadError& e) {
+        result.error = e.message;
+        result.readMs = MsSince(t0);
+        return result;
+    }
+    result.readMs = MsSince(t0);
+
+    const Clock::time_point t1 = Clock::now();
+    scratch.m_bLoaded = 1;
+    scratch.m_Map.m_strFileName = name;
+    ComputeMapStatistics(scratch.m_Map);
+    ComputeCartesian(scratch.m_Structure, scratch.m_Map);
+    std::string bondWarning;
+    result.unknownElements = FindBonds(scene, scratch.m_Structure, &bondWarning);
+    for (auto& entry : result.unknownElements) entry.first = Escaped(entry.first);
+    std::swap(scene.m_Model[m], scratch);
+    ComputeCellCorners(scene, scene.m_Model[m].m_Map);
+    scene.m_bMapLoaded = 1;
+    scene.m_bContoursDirty = 1;
+    result.deriveMs = MsSince(t1);
+
+    if (!result.unknownElements.empty())
+        result.warnings.push_back(UnknownElementsWarning(result.unknownElements));
+    if (!bondWarning.empty()) result.warnings.push_back(name + ": " + bondWarning);
+    result.ok = true;
+    return result;
+}
+
+void LogMapPath(const std::string& path) {
+    WriteLog(path.c_str());
+    WriteLog("\n");
+}
+
+}  // namespace vyr

@@ -1,0 +1,30 @@
+#pragma once
+// The steps common to the map readers: opening the file, reading into the
+// scene's scratch model, deriving the display data and taking the model over.
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "model/map_model.h"
+#include "model/read_result.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+// Opens a file for binary reading. Returns "" or the error "PATH: cause"
+// with the system's cause ("No such file or directory", ...).
+std::string OpenForReading(const std::string& path, std::ifstream& file);
+
+// Runs `read` on the scene's scratch model (it throws ReadError on failure).
+// On success derives statistics, Cartesian positions, elements, bonds and cell
+// corners, swaps the scratch model with m_Model[m] and marks the scene loaded
+// and its contours dirty. On failure nothing of the scene changes but the
+// scratch model.
+ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
+                      const std::function<void(MapModel&)>& read);
+
+// Logs a map path as the readers do: the path, then a line break.
+void LogMapPath(const std::string& path);
+
+}  // namespace vyr

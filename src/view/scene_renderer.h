@@ -1,0 +1,113 @@
+#pragma once
+// Draws the scene into one OpenGL context (a window's or an off-screen one):
+// the GL resources of that context, the repaint of every stereo mode and the
+// scene drawing. Every operation needs this renderer's context current.
+// Messages (OpenGL errors, a contour-store overflow) are returned, never
+// shown: the caller decides how to show them.
+#include <string>
+#include <vector>
+
+#include "view/view_state.h"
+
+typedef struct GLUquadric GLUquadric;
+
+namespace vyr {
+
+class CDensityScene;
+
+// Messages of one repaint.
+struct DrawResult {
+    std::vector<std::string> errors;  // CheckGLError texts, in the order found
+    std::string overflow;             // the contour store's overflow message, "" if none
+    bool drawn = false;               // false for an unknown stereo mode: nothing drawn, no swap
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(CDensityScene& scene);
+    ~SceneRenderer();  // frees the quadrics; call ReleaseGL first while the context is current
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Deletes the vertex buffers of this context. Needs the context current.
+    void ReleaseGL();
+
+    // Where "the back buffer" is: the default framebuffer (GL_BACK, GL_BACK_LEFT,
+    // GL_BACK_RIGHT) or a framebuffer object (colour attachment 0; quad-buffer
+    // stereo is then not available and the caller draws mono). Default: false.
+    void SetFramebufferTarget(bool framebufferObject) { m_bFramebufferObject = framebufferObject; }
+
+    // The initial OpenGL state: clear colour = background, clear depth 1,
+    // depth test, light 0 at (1, 1, 1, 0), colour material, smooth shading;
+    // then the rotation reset to the identity.
+    void InitGLState(ViewState& view);
+    // The same without touching the rotation (the off-screen picture).
+    void InitGLStateKeepRotation();
+    // Clear colour from the scene's current background colour.
+    void ApplyBackground();
+
+    // The size message: nothing for a size of 0 or less; else ResizeViewport,
+    // then the extent factors. Returns false when nothing was done.
+    bool OnSize(ViewState& view, int cx, int cy);
+    // Viewport, the stencil pattern of the interlaced modes, the stored size.
+    bool ResizeViewport(ViewState& view, int cx, int cy);
+
+    // One repaint, every stereo mode, up to and including glFinish and the
+    // error check. No buffer swap: the caller swaps.
+    DrawResult OnDraw(const ViewState& view);
+
+    // The steps of a repaint.
+    void SetProjection(const ViewState& view, int eye);
+    void SetModelView(const ViewState& view);
+    bool RenderScene();
+
+    // Scene drawing: rebuild when dirty, then everything.
+    void Render();
+    // BuildContours, then CompileContourLists. Returns the overflow message,
+    // "" if none; after an overflow no contours are drawn.
+    std::string RebuildContours();
+    // Uploads the contour store into this context's vertex buffers.
+    void CompileContourLists();
+    void DrawAll();
+    void DrawCursor();
+    void DrawPeaks();
+    void DrawBonds();
+    void DrawAtoms();
+    void SetAtomColor(const char symbol[2]);
+    void DrawUnitCell();
+    // The two contour lists: 3D contours ("list 2"), then 2D maps with frames ("list 3").
+    void Draw3DContours();
+    void Draw2DMaps();
+
+    // Segments uploaded by the last compile (3D and 2D, both maps, drawn levels).
+    unsigned long long UploadedSegments() const;
+
+    // The stencil patterns of the interlaced modes: stencil 1 on pixel rows
+    // (columns) 0, 2, 4, ... counted from the bottom (left).
+    void MaskRows(int width, int height);
+    void MaskColumns(int width, int height);
+
+private:
+    void SetSphereMaterial();
+    void SelectBackBuffer();
+    void DrawLevelBuffer(int list, int m, int level);
+    void BeginMask(int width, int height);
+    void EndMask();
+
+    CDensityScene& m_scene;
+    bool m_bFramebufferObject = false;
+    std::string m_pendingOverflow;
+
+    // Vertex buffers: [list][map][level], list 0 = 3D contours, 1 = 2D maps.
+    unsigned int m_buffers[2][2][3] = {};
+    unsigned int m_vertexCount[2][2][3] = {};  // vertices drawn (2 per segment)
+    bool m_bFrameShown[2] = {false, false};
+    float m_frame[2][4][3] = {};  // 2D-map frame corners per map
+    bool m_bBuffersMade = false;
+
+    GLUquadric* m_cursorQuadric = nullptr;
+    GLUquadric* m_peakQuadric = nullptr;
+    GLUquadric* m_atomQuadric = nullptr;
+};
+
+}  // namespace vyr

@@ -1,0 +1,195 @@
+#include "view/scene_renderer.h"
+
+#include "model/scene.h"
+#include "view/camera.h"
+#include "view/gl_api.h"
+#include "view/gl_errors.h"
+#include "view/trackball.h"
+
+namespace vyr {
+
+namespace {
+
+void AddGLError(DrawResult& result, const char* location) {
+    std::string text = CheckGLErrorText(location);
+    if (!text.empty()) result.errors.push_back(std::move(text));
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(CDensityScene& scene) : m_scene(scene) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (GLUquadric* q : {m_cursorQuadric, m_peakQuadric, m_atomQuadric})
+        if (q != nullptr) gluDeleteQuadric(q);
+}
+
+void SceneRenderer::ReleaseGL() {
+    if (m_bBuffersMade) glDeleteBuffers(12, &m_buffers[0][0][0]);
+    m_bBuffersMade = false;
+    for (auto& list : m_vertexCount)
+        for (auto& map : list)
+            for (unsigned int& count : map) count = 0;
+    m_bFrameShown[0] = m_bFrameShown[1] = false;
+}
+
+void SceneRenderer::InitGLState(ViewState& view) {
+    InitGLStateKeepRotation();
+    view.m_qRotation = DragRotation(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void SceneRenderer::InitGLStateKeepRotation() {
+    ApplyBackground();
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    // Set while the modelview is the identity: a directional light fixed to
+    // the viewer, from the upper right front.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat position[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glShadeModel(GL_SMOOTH);
+}
+
+void SceneRenderer::ApplyBackground() {
+    const float* c = m_scene.m_fBackground;
+    glClearColor(c[0], c[1], c[2], 0.0f);
+}
+
+bool SceneRenderer::OnSize(ViewState& view, int cx, int cy) {
+    if (cx <= 0 || cy <= 0) return false;
+    ResizeViewport(view, cx, cy);
+    ComputeAspect(cx, cy, &view.m_fAspectX, &view.m_fAspectY);
+    return true;
+}
+
+bool SceneRenderer::ResizeViewport(ViewState& view, int cx, int cy) {
+    glViewport(0, 0, cx, cy);
+    if (view.m_iStereoMode == 2) MaskRows(cx, cy);
+    if (view.m_iStereoMode == 3) MaskColumns(cx, cy);
+    view.m_iWidth = cx;
+    view.m_iHeight = cy;
+    return true;
+}
+
+void SceneRenderer::SelectBackBuffer() {
+    glDrawBuffer(m_bFramebufferObject ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+}
+
+DrawResult SceneRenderer::OnDraw(const ViewState& view) {
+    DrawResult result;
+    AddGLError(result, "OnDraw - begining");
+    glEnable(GL_DEPTH_TEST);
+    const char* location = nullptr;
+    switch (view.m_iStereoMode) {
+        case 0:
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SetProjection(view, kEyeMono);
+            SetModelView(view);
+            RenderScene();
+            location = "OnDraw - NoStero";
+            break;
+        case 1:
+            // A framebuffer object has no left and right buffers: both eyes
+            // then land in its one colour buffer (the caller draws mono there).
+            glDrawBuffer(m_bFramebufferObject ? GL_COLOR_ATTACHMENT0 : GL_BACK_LEFT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SetProjection(view, kEyeLeft);
+            SetModelView(view);
+            RenderScene();
+            glDrawBuffer(m_bFramebufferObject ? GL_COLOR_ATTACHMENT0 : GL_BACK_RIGHT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SetProjection(view, kEyeRight);
+            SetModelView(view);
+            RenderScene();
+            location = "OnDraw - SteroHW";
+            break;
+        case 2:
+        case 3:
+            glEnable(GL_STENCIL_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glStencilFunc(GL_NOTEQUAL, 1, 1);  // left eye where the stencil is not 1
+            SetProjection(view, kEyeLeft);
+            SetModelView(view);
+            RenderScene();
+            glStencilFunc(GL_EQUAL, 1, 1);  // right eye on the pattern
+            SetProjection(view, kEyeRight);
+            SetModelView(view);
+            RenderScene();
+            location = "OnDraw - SteroInterlaced";
+            break;
+        default:
+            return result;
+    }
+    glFinish();
+    AddGLError(result, location);
+    result.drawn = true;
+    result.overflow.swap(m_pendingOverflow);
+    return result;
+}
+
+void SceneRenderer::SetProjection(const ViewState& view, int eye) {
+    const Projection p =
+        ProjectionFor(m_scene.m_iProjectionMode, eye, view.m_fAspectX, view.m_fAspectY);
+    if (!p.valid) return;
+    const ProjectionBounds& b = p.bounds;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (p.perspective)
+        glFrustum(b.left, b.right, b.bottom, b.top, b.nearDist, b.farDist);
+    else
+        glOrtho(b.left, b.right, b.bottom, b.top, b.nearDist, b.farDist);
+    glTranslatef(b.translate[0], b.translate[1], b.translate[2]);
+}
+
+void SceneRenderer::SetModelView(const ViewState& view) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float rotation[16];
+    RotationMatrix(rotation, view.m_qRotation);
+    glMultMatrixf(rotation);
+    if (ZoomNeedsNormalize(view))
+        glEnable(GL_NORMALIZE);
+    else
+        glDisable(GL_NORMALIZE);
+    glTranslatef(view.m_fTransX, view.m_fTransY, view.m_fTransZ);
+    glScalef(view.m_fZoom, view.m_fZoom, view.m_fZoom);
+}
+
+bool SceneRenderer::RenderScene() {
+    glPushMatrix();
+    Render();
+    glPopMatrix();
+    return true;
+}
+
+void SceneRenderer::Render() {
+    if (m_scene.m_bMapLoaded == 0) return;
+    if (m_scene.m_bContoursDirty != 0) {
+        std::string overflow = RebuildContours();
+        if (!overflow.empty()) m_pendingOverflow = std::move(overflow);
+        m_scene.m_bContoursDirty = 0;
+    }
+    DrawAll();
+}
+
+void SceneRenderer::DrawAll() {
+    glEnable(GL_LIGHTING);
+    DrawCursor();
+    DrawPeaks();
+    glDisable(GL_LIGHTING);
+    if (m_scene.m_bMoleculeVisible != 0) {
+        DrawBonds();
+        glEnable(GL_LIGHTING);
+        DrawAtoms();
+        glDisable(GL_LIGHTING);
+    }
+    if (m_scene.m_bUnitCellVisible != 0) DrawUnitCell();
+    // The contours unshaded, in their level colours.
+    Draw3DContours();
+    Draw2DMaps();
+}
+
+}  // namespace vyr

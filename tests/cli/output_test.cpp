@@ -1,0 +1,132 @@
+// `vyr --output`: the picture drawn with no display and written as a BMP file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "run_program.h"
+
+namespace vyr::test {
+namespace {
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+           static_cast<std::uint8_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+}
+std::uint16_t U16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8;
+}
+
+struct Bmp {
+    int width = 0, height = 0;
+    std::string bytes;
+    std::size_t Row() const { return ((24 * width + 31) / 32) * 4; }
+    // Blue, green, red of pixel (x, y), y counted from the bottom.
+    std::array<int, 3> At(int x, int y) const {
+        const std::size_t at = 54 + y * Row() + 3 * x;
+        return {static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]),
+                static_cast<std::uint8_t>(bytes[at + 2])};
+    }
+};
+
+Bmp Render(const std::vector<std::string>& options, const std::string& map) {
+    TempDir dir;
+    const std::string path = (dir / "picture.bmp").string();
+    std::vector<std::string> args{"--output", path};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(map);
+    const ProgramRun run = RunVyr(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    Bmp bmp;
+    bmp.bytes = ReadWholeFile(path);
+    if (bmp.bytes.size() >= 54) {
+        bmp.width = static_cast<int>(U32(bmp.bytes, 18));
+        bmp.height = static_cast<int>(U32(bmp.bytes, 22));
+    }
+    return bmp;
+}
+
+const std::string kQuartz = Example("quartz_SiO2_rho_48x46x50.fou");
+
+TEST(Output, FileSizesAndHeaders) {
+    struct Case {
+        std::string size;
+        int width, height;
+        std::size_t fileBytes;
+    };
+    for (const Case& c : {Case{"", 640, 480, 921654}, Case{"641x480", 641, 480, 923574},
+                          Case{"1x1", 1, 1, 58}}) {
+        std::vector<std::string> options;
+        if (!c.size.empty()) options = {"--size", c.size};
+        const Bmp bmp = Render(options, Example("tiny_ijk_3x3x3.fou"));
+        ASSERT_EQ(bmp.bytes.size(), c.fileBytes) << c.size;
+        EXPECT_EQ(bmp.bytes.substr(0, 2), "BM");
+        EXPECT_EQ(U32(bmp.bytes, 2), c.fileBytes);
+        EXPECT_EQ(U32(bmp.bytes, 10), 54u);
+        EXPECT_EQ(U32(bmp.bytes, 14), 40u);
+        EXPECT_EQ(bmp.width, c.width);
+        EXPECT_EQ(bmp.height, c.height);
+        EXPECT_EQ(U16(bmp.bytes, 26), 1);
+        EXPECT_EQ(U16(bmp.bytes, 28), 24);
+        EXPECT_EQ(U32(bmp.bytes, 30), 0u);
+    }
+}
+
+TEST(Output, PictureShowsTheMapOnTheBlackBackground) {
+    const Bmp bmp = Render({}, kQuartz);
+    ASSERT_EQ(bmp.width, 640);
+    EXPECT_EQ(bmp.At(0, 0), (std::array<int, 3>{0, 0, 0}));
+    int green = 0;  // the first level's colour
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x)
+            if (bmp.At(x, y) == std::array<int, 3>{0, 255, 0}) ++green;
+    EXPECT_GT(green, 1000);
+}
+
+TEST(Output, WidePictureShowsMoreSidewaysAtTheSameScale) {
+    // The extent factors follow the picture's shape: the middle 200 columns of
+    // a 400 x 200 picture are the 200 x 200 picture (up to a few rounded pixels).
+    const Bmp square = Render({"--size", "200x200", "--ortho"}, kQuartz);
+    const Bmp wide = Render({"--size", "400x200", "--ortho"}, kQuartz);
+    ASSERT_EQ(square.width, 200);
+    ASSERT_EQ(wide.width, 400);
+    int same = 0, drawn = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const auto a = square.At(x, y);
+            if (a != std::array<int, 3>{0, 0, 0}) ++drawn;
+            if (a == wide.At(x + 100, y)) ++same;
+        }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_GT(same, 200 * 200 * 98 / 100);
+}
+
+TEST(Output, ViewOptionsChangeThePicture) {
+    const Bmp plain = Render({"--size", "160x120"}, kQuartz);
+    EXPECT_EQ(Render({"--size", "160x120", "--rotate", "0,0,0", "--zoom", "1"}, kQuartz).bytes,
+              plain.bytes);
+    EXPECT_NE(Render({"--size", "160x120", "--rotate", "30,0,0"}, kQuartz).bytes, plain.bytes);
+    EXPECT_NE(Render({"--size", "160x120", "--zoom", "0.5"}, kQuartz).bytes, plain.bytes);
+    EXPECT_NE(Render({"--size", "160x120", "--ortho"}, kQuartz).bytes, plain.bytes);
+    EXPECT_NE(Render({"--size", "160x120", "--levels", "10,20,30"}, kQuartz).bytes, plain.bytes);
+}
+
+TEST(Output, FailuresWriteNothing) {
+    TempDir dir;
+    const std::string path = (dir / "keep.bmp").string();
+    std::ofstream(path) << "old picture";
+    const ProgramRun missing = RunVyr({"--output", path, (dir / "none.fou").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(ReadWholeFile(path), "old picture");
+
+    const std::string unwritable = (dir / "no folder" / "p.bmp").string();
+    const ProgramRun run = RunVyr({"--output", unwritable, Example("tiny_ijk_3x3x3.fou")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, testing::StartsWith("vyr: " + unwritable));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no folder"));
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "map_text.h"
+#include "model/geometry.h"
+#include "model/map_readers.h"
+#include "model/scene.h"
+#include "model_snapshot.h"
+
+namespace vyr {
+namespace {
+
+const std::string kCubicCell = "  10.00000  10.00000  10.00000   90.0000   90.0000   90.0000";
+
+std::vector<std::string> Values(int n) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back(std::to_string(i) + ".0");
+    return v;
+}
+
+ReadResult ReadGrdText(CDensityScene& scene, const std::string& text, int m = 0) {
+    std::istringstream in(text);
+    return ReadGrdStream(scene, in, "t.grd", m);
+}
+
+TEST(GrdReader, TwoByTwoByTwoInFileOrderWithKFastest) {
+    CDensityScene scene;
+    std::vector<std::string> values = Values(8);
+    values[5] = " 6.0E+00 trailing";  // [1][0][1], line 9 of the file
+    const ReadResult r = ReadGrdText(scene, test::GrdText(kCubicCell, "2 2 2", values));
+    ASSERT_TRUE(r.ok) << r.error;
+    const DensityMap& map = scene.m_Model[0].m_Map;
+    EXPECT_EQ(map.m_iMapType, 1);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k) EXPECT_EQ(map.m_fGrid[i][j][k], 1 + 4 * i + 2 * j + k);
+    EXPECT_EQ(map.m_fOriginShift[1], 0.5f);
+    EXPECT_EQ(map.m_fAxis[2][1], 0.1f);
+    EXPECT_EQ(map.m_fAxis[2][2], 1.0f);
+    EXPECT_EQ(map.m_fMin, 1.0f);
+    EXPECT_EQ(map.m_fMax, 8.0f);
+    EXPECT_EQ(map.m_fLevel[1], static_cast<float>(1 + 0.4 * 7));
+    EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 0);
+    EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNbonds, 0);
+    // A cubic cell of 10: the corners run from (-5, -5, -5) to (5, 5, 5).
+    for (int c = 0; c < 8; ++c)
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(std::abs(scene.m_fCellCorner[c][a]), 5.0f, 1e-5);
+    EXPECT_NEAR(scene.m_fCellCorner[0][0], -5.0f, 1e-5);
+    EXPECT_NEAR(scene.m_fCellCorner[6][2], 5.0f, 1e-5);
+    EXPECT_NEAR(scene.m_fCellCorner[1][0], 5.0f, 1e-5);
+    EXPECT_NEAR(scene.m_fCellCorner[3][1], 5.0f, 1e-5);
+    EXPECT_NEAR(scene.m_fCellCorner[4][1], -5.0f, 1e-5);
+}
+
+TEST(GrdReader, AtomsOfAnEarlierReadAreGone) {
+    CDensityScene scene;
+    test::LoadShippedElements(scene);
+    std::istringstream fou(test::FouText().Text());
+    ASSERT_TRUE(ReadFouStream(scene, fou, "t.fou", 0).ok);
+    ASSERT_EQ(scene.m_Model[0].m_Structure.m_iNbonds, 1);
+    ASSERT_TRUE(ReadGrdText(scene, test::GrdText(kCubicCell, "2 2 2", Values(8))).ok);
+    EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 0);
+    EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNbonds, 0);
+}
+
+TEST(GrdReader, CrLfAndLfGiveIdenticalModels) {
+    CDensityScene scene;
+    std::vector<std::string> values;
+    for (int n = 0; n < 3 * 4 * 5; ++n) values.push_back(std::to_string(n * 0.37 - 4) + "D-1");
+    const std::string lf = test::GrdText("4.9 4.9 5.4 90 90 120", "3 4 5", values);
+    const std::string crlf = test::JoinLines(test::SplitLines(lf), ~std::size_t{0}, "\r\n");
+    ASSERT_TRUE(ReadGrdText(scene, lf, 0).ok);
+    ASSERT_TRUE(ReadGrdText(scene, crlf, 1).ok);
+    EXPECT_TRUE(test::SameModel(scene.m_Model[0], scene.m_Model[1]));
+}
+
+TEST(GrdReader, BadInputFailsWithPlaceAndCauseAndChangesNothing) {
+    struct Bad {
+        std::string text, error;
+    };
+    const std::string full = test::GrdText(kCubicCell, "2 2 2", Values(8));
+    const Bad bad[] = {
+        {test::GrdText("10 10 10 90 90", "2 2 2", Values(8)),
+         "t.grd: line 2: expected six cell parameters a b c alpha beta gamma, found 5"},
+        {test::GrdText("10 10 10 90 nan 90", "2 2 2", Values(8)),
+         "t.grd: line 2: expected six cell parameters a b c alpha beta gamma, found 4"},
+        {test::GrdText(kCubicCell, "2 2", Values(8)),
+         "t.grd: line 3: expected three grid sizes nx ny nz, found 2"},
+        {test::GrdText(kCubicCell, "2 2 151", Values(8)),
+         "t.grd: line 3: grid size 151 along the third axis exceeds the limit of 150"},
+        {test::GrdText(kCubicCell, "2 -1 2", Values(8)),
+         "t.grd: line 3: grid size -1 along the second axis is negative"},
+        {test::GrdText(kCubicCell, "0 2 2", {}),
+         "t.grd: line 3: grid size 0 along the first axis: the map has no grid point"},
+        {test::JoinLines(test::SplitLines(full), 9),
+         "t.grd: ends at line 9, inside the grid, after 6 of its 8 values"},
+        {test::JoinLines(test::SplitLines(full), 2),
+         "t.grd: ends at line 2, inside the header (lines 1 to 3)"},
+    };
+    CDensityScene scene;
+    ASSERT_TRUE(ReadGrdText(scene, full, 1).ok);
+    scene.m_bContoursDirty = 0;
+    const test::SceneSnapshot before(scene);
+    for (const Bad& b : bad) {
+        const ReadResult r = ReadGrdText(scene, b.text, 1);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, b.error);
+        EXPECT_TRUE(before.Matches(scene)) << b.error;
+    }
+}
+
+TEST(GrdReader, NothingAfterTheLastValueIsRead) {
+    CDensityScene scene;
+    std::vector<std::string> values = Values(8);
+    values.push_back("garbage that is not a value");
+    values.push_back("999");
+    ASSERT_TRUE(ReadGrdText(scene, test::GrdText(kCubicCell, "2 2 2", values)).ok);
+    EXPECT_EQ(scene.m_Model[0].m_Map.m_fMax, 8.0f);
+}
+
+TEST(CellToOrtho, QuartzHasTheOffDiagonalTerm) {
+    const float cell[6] = {4.91239f, 4.91239f, 5.40385f, 90, 90, 120};
+    float m[9];
+    CellToOrtho(cell, m);
+    EXPECT_FLOAT_EQ(m[0], 4.91239f);
+    EXPECT_NEAR(m[1], -2.456195f, 2e-6);
+    EXPECT_NEAR(m[2], 0.0f, 1e-6);
+    EXPECT_EQ(m[3], 0.0f);
+    EXPECT_NEAR(m[4], 4.91239 * std::sqrt(3.0) / 2, 2e-6);
+    EXPECT_NEAR(m[5], 0.0f, 1e-6);
+    EXPECT_EQ(m[6], 0.0f);
+    EXPECT_EQ(m[7], 0.0f);
+    EXPECT_NEAR(m[8], 5.40385f, 2e-6);
+}
+
+TEST(CellToOrtho, MonoclinicAndTriclinicCellsKeepEdgeLengthsAndAngles) {
+    const float cells[][6] = {{10, 10, 5, 90, 126.8699f, 90},
+                              {7.1f, 8.3f, 9.7f, 72.5f, 101.2f, 84.9f}};
+    for (const auto& cell : cells) {
+        float m[9];
+        CellToOrtho(cell, m);
+        double edge[3][3];
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) edge[c][r] = m[3 * r + c];
+        auto dot = [&](int p, int q) {
+            return edge[p][0] * edge[q][0] + edge[p][1] * edge[q][1] + edge[p][2] * edge[q][2];
+        };
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(std::sqrt(dot(c, c)), cell[c], 1e-4);
+        const double kDeg = 3.14159265358979 / 180;
+        EXPECT_NEAR(dot(1, 2) / (cell[1] * cell[2]), std::cos(cell[3] * kDeg), 1e-5);
+        EXPECT_NEAR(dot(0, 2) / (cell[0] * cell[2]), std::cos(cell[4] * kDeg), 1e-5);
+        EXPECT_NEAR(dot(0, 1) / (cell[0] * cell[1]), std::cos(cell[5] * kDeg), 1e-5);
+    }
+}
+
+}  // namespace
+}  // namespace vyr

@@ -76,7 +76,8 @@ Bench& Example(int maps) {
     const char* files[2] = {"lidocaine_menthol_rho_64x60x68.fou",
                             "lidocaine_menthol_omit_O7_N32_64x60x68.fou"};
     for (int m = 0; m < maps; ++m) {
-        const ReadResult r = ReadMapFile(*b->scene, std::string(VYR_EXAMPLES_DIR) + "/" + files[m], m);
+        const ReadResult r =
+            ReadMapFile(*b->scene, std::string(VYR_EXAMPLES_DIR) + "/" + files[m], m);
         if (!r.ok) Fail(r.error);
     }
     StartRenderer(*b);
@@ -97,7 +98,7 @@ Bench& Synthetic() {
         axis[0] = -0.08f * (MAXGRID - 1) / 2;
         axis[1] = 0.08f;
     }
-    const double k = 2 * M_PI / 46.0;  // period in grid steps
+    const double k = 2 * M_PI / 53.0;  // period in grid steps: about 1.2 million segments
     for (int i = 0; i < MAXGRID; ++i)
         for (int j = 0; j < MAXGRID; ++j)
             for (int l = 0; l < MAXGRID; ++l)
@@ -132,8 +133,8 @@ void Frames(benchmark::State& state, Bench& b) {
         if (!r.errors.empty()) state.SkipWithError(r.errors[0].c_str());
     }
     state.counters["segments"] = static_cast<double>(b.segments);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Uploading the contour store into the vertex buffers (after a level change).
@@ -194,23 +195,70 @@ void BareDraw(benchmark::State& state, Bench& b) {
     state.counters["segments"] = static_cast<double>(total);
 }
 
-void BM_FrameExample(benchmark::State& s) { Frames(s, Example(1)); }
-void BM_BareDrawExample(benchmark::State& s) { BareDraw(s, Example(1)); }
-void BM_UploadExample(benchmark::State& s) { Upload(s, Example(1)); }
-void BM_FrameTwoExamples(benchmark::State& s) { Frames(s, Example(2)); }
-void BM_Frame150(benchmark::State& s) { Frames(s, Synthetic()); }
-void BM_BareDraw150(benchmark::State& s) { BareDraw(s, Synthetic()); }
-void BM_Upload150(benchmark::State& s) { Upload(s, Synthetic()); }
-void BM_Rebuild150(benchmark::State& s) { Rebuild(s, Synthetic()); }
+void BM_FrameExample(benchmark::State& s) {
+    Frames(s, Example(1));
+}
+// The example with every contour hidden: atoms, bonds and cell alone.
+void BM_FrameExampleNoContours(benchmark::State& s) {
+    Bench& b = Example(1);
+    DensityMap& map = b.scene->m_Model[0].m_Map;
+    const DensityMap saved = map;
+    for (auto& visible : map.m_bLevelVisible) visible = 0;
+    map.m_b2DMapShown = 0;
+    b.renderer->CompileContourLists();
+    Frames(s, b);
+    for (int L = 0; L < 3; ++L) map.m_bLevelVisible[L] = saved.m_bLevelVisible[L];
+    map.m_b2DMapShown = saved.m_b2DMapShown;
+    b.renderer->CompileContourLists();
+}
+void BM_BareDrawExample(benchmark::State& s) {
+    BareDraw(s, Example(1));
+}
+void BM_UploadExample(benchmark::State& s) {
+    Upload(s, Example(1));
+}
+void BM_FrameTwoExamples(benchmark::State& s) {
+    Frames(s, Example(2));
+}
+void BM_Frame150(benchmark::State& s) {
+    Frames(s, Synthetic());
+}
+void BM_BareDraw150(benchmark::State& s) {
+    BareDraw(s, Synthetic());
+}
+void BM_Upload150(benchmark::State& s) {
+    Upload(s, Synthetic());
+}
+void BM_Rebuild150(benchmark::State& s) {
+    Rebuild(s, Synthetic());
+}
 
-BENCHMARK(BM_FrameExample)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareDrawExample)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UploadExample)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameTwoExamples)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Frame150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_BareDraw150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Upload150)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Rebuild150)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameExample)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FrameExampleNoContours)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_BareDrawExample)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_UploadExample)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FrameTwoExamples)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_Frame150)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_BareDraw150)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_Upload150)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Rebuild150)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace vyr

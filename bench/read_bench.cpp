@@ -2,11 +2,13 @@
 // its derivations, and the same for GRD. Reports MB/s and the resident memory.
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,22 +24,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("vyr_read_bench_" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        if (std::getenv("VYR_LOG") == nullptr) setenv("VYR_LOG", (f / "Vyr.log").c_str(), 1);
-        return f;
-    }();
-    return folder;
-}
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
+// A temporary folder for the generated maps (and the log), removed at exit.
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("vyr_read_bench_" + std::to_string(::getpid()));
+    TempFolder() {
+        fs::create_directories(path);
+        if (std::getenv("VYR_LOG") == nullptr) setenv("VYR_LOG", (path / "Vyr.log").c_str(), 1);
     }
-} cleanup;
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& Folder() {
+    static const TempFolder folder;
+    return folder.path;
+}
 
 // A density-like value: Gaussian atoms on a smooth background, written %.6g.
 float Density(int i, int j, int k) {
@@ -99,23 +102,53 @@ double ResidentMB() {
     return 0;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Resident memory of a scene: made, after one read of the 150^3 map, after a
+// second read (into the other grid block), and of a second scene made after
+// the first was destroyed. Runs first, once, so the figures are a fresh process's.
+void BM_ResidentMemory(benchmark::State& state) {
+    const fs::path path = WriteFou150();
+    for (auto _ : state) {
+        const double start = ResidentMB();
+        {
+            auto scene = std::make_unique<vyr::CDensityScene>();
+            const double made = ResidentMB();
+            vyr::ReadMapFile(*scene, path.string(), 0);
+            const double first = ResidentMB();
+            vyr::ReadMapFile(*scene, path.string(), 0);
+            const double second = ResidentMB();
+            state.counters["MB_scene_made"] = made - start;
+            state.counters["MB_after_read"] = first - start;
+            state.counters["MB_after_2nd_read"] = second - start;
+        }
+        const double gone = ResidentMB();
+        auto again = std::make_unique<vyr::CDensityScene>();
+        state.counters["MB_next_scene_made"] = ResidentMB() - gone;
+    }
+}
+
 void ReadMap(benchmark::State& state, const fs::path& path) {
     auto scene = std::make_unique<vyr::CDensityScene>();
     vyr::ReadDefaultElementTable(*scene);
-    const double before = ResidentMB();
     double readMs = 0, deriveMs = 0;
-    bool first = true;
+    double cpuSeconds = 0;
     for (auto _ : state) {
+        const double cpu0 = ThreadCpuSeconds();
         const vyr::ReadResult r = vyr::ReadMapFile(*scene, path.string(), 0);
+        cpuSeconds += ThreadCpuSeconds() - cpu0;
         if (!r.ok) state.SkipWithError(r.error.c_str());
         readMs += r.readMs;
         deriveMs += r.deriveMs;
-        if (first) state.counters["RSS_MB_after_first_read"] = ResidentMB();
-        first = false;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
-    state.counters["RSS_MB_scene_before_read"] = before;
-    state.counters["RSS_MB_after_reads"] = ResidentMB();
+    // Throughput by the thread's own CPU time, for a machine shared with other work.
+    state.counters["MB_per_cpu_s"] =
+        static_cast<double>(state.iterations() * fs::file_size(path)) / 1e6 / cpuSeconds;
     state.counters["read_ms"] = readMs / static_cast<double>(state.iterations());
     state.counters["derive_ms"] = deriveMs / static_cast<double>(state.iterations());
 }
@@ -151,6 +184,7 @@ void BM_FastFloatLinesReference(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFou150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_ReadGrd150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FastFloatLinesReference)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,13 +1,15 @@
 #include "app/export_offscreen.h"
 
+// The buffer-object prototypes must come before Qt's own OpenGL header.
 #include "view/gl_api.h"
-
-#include <cstdio>
+// (keep the order above)
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <cstdio>
 
+#include "cli/picture_file.h"
 #include "model/scene.h"
 #include "view/scene_renderer.h"
 
@@ -17,18 +19,19 @@ namespace {
 
 // Makes the previous context current again (or none) when it goes.
 class CurrentContextGuard {
-public:
+  public:
     CurrentContextGuard()
         : m_context(QOpenGLContext::currentContext()),
           m_surface(m_context ? m_context->surface() : nullptr) {}
     ~CurrentContextGuard() {
-        if (QOpenGLContext* now = QOpenGLContext::currentContext(); now && now != m_context) now->doneCurrent();
+        if (QOpenGLContext* now = QOpenGLContext::currentContext(); now && now != m_context)
+            now->doneCurrent();
         if (m_context && m_surface) m_context->makeCurrent(m_surface);
     }
     CurrentContextGuard(const CurrentContextGuard&) = delete;
     CurrentContextGuard& operator=(const CurrentContextGuard&) = delete;
 
-private:
+  private:
     QOpenGLContext* m_context;
     QSurface* m_surface;
 };
@@ -36,7 +39,7 @@ private:
 // A framebuffer object of RGBA8 colour and 24-bit depth with 8-bit stencil,
 // bound for drawing and reading while it lives.
 class Framebuffer {
-public:
+  public:
     std::string Create(int width, int height) {
         GLint maxRenderbuffer = 0, maxViewport[2] = {0, 0};
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
@@ -74,7 +77,7 @@ public:
         if (m_depthStencil != 0) glDeleteRenderbuffers(1, &m_depthStencil);
     }
 
-private:
+  private:
     GLuint m_framebuffer = 0, m_colour = 0, m_depthStencil = 0;
 };
 
@@ -143,9 +146,22 @@ OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int
     {
         Framebuffer framebuffer;
         result.error = framebuffer.Create(width, height);
-        if (result.error.empty()) result.messages = Join(DrawAndRead(scene, view, width, height, image));
+        if (result.error.empty())
+            result.messages = Join(DrawAndRead(scene, view, width, height, image));
     }
     context.doneCurrent();
+    return result;
+}
+
+OffscreenResult ExportPicture(CDensityScene& scene, const ViewState& view, int width, int height,
+                              const std::string& path) {
+    HeadlessImage image;
+    OffscreenResult result = RenderOffscreen(scene, view, width, height, &image);
+    if (!result.error.empty()) {
+        result.error = path + ": cannot draw the picture: " + result.error;
+        return result;
+    }
+    result.error = cli::WritePictureFile(path, image);
     return result;
 }
 

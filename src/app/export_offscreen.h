@@ -24,4 +24,10 @@ struct OffscreenResult {
 OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int width, int height,
                                 HeadlessImage* image);
 
+// Draws the picture as above and writes it to `path`: PNG when the name ends
+// in ".png", else a 24-bit BMP, through a temporary file renamed into place.
+// `error` names the file and the cause when nothing was written.
+OffscreenResult ExportPicture(CDensityScene& scene, const ViewState& view, int width, int height,
+                              const std::string& path);
+
 }  // namespace vyr

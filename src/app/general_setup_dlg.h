@@ -13,7 +13,7 @@ class CDataExchange;
 
 class CGeneralSetupDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CGeneralSetupDlg(QWidget* parent = nullptr);
 
     bool UpdateData(bool saveAndValidate);
@@ -32,13 +32,13 @@ public:
     QPushButton* OkButton() const { return m_pOk; }
     QPushButton* CancelButton() const { return m_pCancel; }
 
-    int exec() override;  // members into the controls first
+    int exec() override;     // members into the controls first
     void accept() override;  // OK: controls into the members; stays open on a refusal
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange& dx);
 
-private:
+  private:
     QCheckBox* m_pMolecule;
     QCheckBox* m_pCell;
     QRadioButton* m_pPerspective;

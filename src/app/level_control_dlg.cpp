@@ -1,8 +1,5 @@
 #include "app/level_control_dlg.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -14,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/level_arithmetic.h"
 #include "app/level_updown.h"
@@ -87,12 +86,13 @@ void CLevelControlDlg::BuildControls(const float levelColors[3][3]) {
         bar->setRange(0, kLevelScrollMax);
         bar->setSingleStep(1);
         bar->setPageStep(10);
-        bar->setTracking(false);  // the thumb's position arrives when it is released
+        bar->setTracking(false);          // the thumb's position arrives when it is released
         bar->setInvertedControls(false);  // the Right key steps right
         bar->setFocusPolicy(Qt::StrongFocus);
         m_pLevelBar[n] = bar;
         outer->addWidget(bar);
-        connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { OnScrollAction(bar, action); });
+        connect(bar, &QScrollBar::actionTriggered, this,
+                [this, bar](int action) { OnScrollAction(bar, action); });
         connect(bar, &QScrollBar::sliderMoved, this,
                 [this, bar](int position) { OnHScroll(SB_THUMBTRACK, position, bar); });
         connect(bar, &QScrollBar::sliderReleased, this,
@@ -126,9 +126,11 @@ void CLevelControlDlg::BuildControls(const float levelColors[3][3]) {
     connect(m_pCancel, &QPushButton::clicked, this, &CLevelControlDlg::OnCancel);
 
     // The template's tab order.
-    QWidget* order[] = {m_pOk,           m_pCancel,       m_pLayerCheck[0], m_pLevelEdit[0], m_pLevelBar[0],
-                        m_pLayerCheck[1], m_pLevelEdit[1], m_pLevelBar[1],   m_pLayerCheck[2], m_pLevelEdit[2],
-                        m_pLevelBar[2],   m_pApply,        m_p2DMapCheck,    m_pHeightEdit};
+    QWidget* order[] = {m_pOk,           m_pCancel,      m_pLayerCheck[0],
+                        m_pLevelEdit[0], m_pLevelBar[0], m_pLayerCheck[1],
+                        m_pLevelEdit[1], m_pLevelBar[1], m_pLayerCheck[2],
+                        m_pLevelEdit[2], m_pLevelBar[2], m_pApply,
+                        m_p2DMapCheck,   m_pHeightEdit};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -191,10 +193,14 @@ void CLevelControlDlg::NotifyChange() {
 
 void CLevelControlDlg::OnScrollAction(QScrollBar* bar, int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return OnHScroll(SB_LINELEFT, 0, bar);
-    case QAbstractSlider::SliderSingleStepAdd: return OnHScroll(SB_LINERIGHT, 0, bar);
-    case QAbstractSlider::SliderNoAction: return;
-    default: break;
+        case QAbstractSlider::SliderSingleStepSub:
+            return OnHScroll(SB_LINELEFT, 0, bar);
+        case QAbstractSlider::SliderSingleStepAdd:
+            return OnHScroll(SB_LINERIGHT, 0, bar);
+        case QAbstractSlider::SliderNoAction:
+            return;
+        default:
+            break;
     }
     // Page steps, wheel, Home and End: the bar stays where it is. Qt has
     // already moved the slider position; put it back before it takes effect.
@@ -213,26 +219,29 @@ void CLevelControlDlg::OnHScroll(int request, int thumbPosition, QScrollBar* bar
     if (layer >= 3) return;
     int p = bar->value();
     switch (request) {
-    case SB_LINELEFT:
-        p = std::max(p - 1, 0);
-        bar->setValue(p);
-        break;
-    case SB_LINERIGHT:
-        p = std::min(p + 1, kLevelScrollMax);
-        bar->setValue(p);
-        break;
-    case SB_THUMBPOSITION:
-        p = std::clamp(thumbPosition, 0, kLevelScrollMax);
-        bar->setValue(p);
-        break;
-    default: break;
+        case SB_LINELEFT:
+            p = std::max(p - 1, 0);
+            bar->setValue(p);
+            break;
+        case SB_LINERIGHT:
+            p = std::min(p + 1, kLevelScrollMax);
+            bar->setValue(p);
+            break;
+        case SB_THUMBPOSITION:
+            p = std::clamp(thumbPosition, 0, kLevelScrollMax);
+            bar->setValue(p);
+            break;
+        default:
+            break;
     }
     m_iScrollPos[layer] = p;
     LevelsFromPositions();
     NotifyChange();
 }
 
-void CLevelControlDlg::OnVScroll() { NotifyChange(); }
+void CLevelControlDlg::OnVScroll() {
+    NotifyChange();
+}
 
 void CLevelControlDlg::OnApply() {
     for (int n = 0; n < 3; ++n) {
@@ -248,11 +257,17 @@ void CLevelControlDlg::OnOkButton() {
     emit LevelDlgClose(m_iMap, kLevelDlgClosedByOk);
 }
 
-void CLevelControlDlg::OnOK() { OnApply(); }
+void CLevelControlDlg::OnOK() {
+    OnApply();
+}
 
-void CLevelControlDlg::OnCancel() { emit LevelDlgClose(m_iMap, kLevelDlgClosedByCancel); }
+void CLevelControlDlg::OnCancel() {
+    emit LevelDlgClose(m_iMap, kLevelDlgClosedByCancel);
+}
 
-void CLevelControlDlg::reject() { OnCancel(); }
+void CLevelControlDlg::reject() {
+    OnCancel();
+}
 
 void CLevelControlDlg::keyPressEvent(QKeyEvent* event) {
     bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -35,7 +35,7 @@ constexpr int kLevelDlgClosedByCancel = 2;
 
 class CLevelControlDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `view` receives the dialog's requests (not owned); map 0 primary, 1 secondary.
     // `levelColors` are the map's three level colours for the swatches.
     CLevelControlDlg(QObject* view, int map, const float levelColors[3][3]);
@@ -85,18 +85,18 @@ public:
     int m_i2DHeight = 0;
     int m_b2DMap = 0;
 
-signals:
+  signals:
     // The posted messages: change (wParam 1) and close (1 after OK, 2 after Cancel).
     void LevelDlgChange(int map, int wParam);
     void LevelDlgClose(int map, int wParam);
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange& dx);
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     void BuildControls(const float levelColors[3][3]);
     void OnScrollAction(QScrollBar* bar, int action);
 

@@ -1,11 +1,10 @@
 #include "app/level_updown.h"
 
-#include <algorithm>
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/level_arithmetic.h"
 
@@ -45,7 +44,8 @@ void CUpDownCtrl::Step(int delta) {
     // The buddy's text is the position; a text that is no integer leaves the
     // last position in force.
     if (m_pBuddy) {
-        if (std::optional<int> typed = ParseExchangeInt(m_pBuddy->text().toStdString())) m_iPos = *typed;
+        if (std::optional<int> typed = ParseExchangeInt(m_pBuddy->text().toStdString()))
+            m_iPos = *typed;
     }
     long long next = static_cast<long long>(m_iPos) + delta;
     int low = std::min(m_iLower, m_iUpper), high = std::max(m_iLower, m_iUpper);

@@ -11,7 +11,7 @@ namespace vyr {
 
 class CUpDownCtrl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CUpDownCtrl(QWidget* parent = nullptr);
 
     void SetBuddy(QLineEdit* buddy);
@@ -26,14 +26,14 @@ public:
     QToolButton* UpButton() const { return m_pUp; }
     QToolButton* DownButton() const { return m_pDown; }
 
-signals:
+  signals:
     // The buddy's text has been stepped (the dialog's vertical scroll message).
     void Stepped();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLineEdit* m_pBuddy = nullptr;
     QToolButton* m_pUp;
     QToolButton* m_pDown;

@@ -4,9 +4,8 @@
 // When saving, a text that cannot be read shows the framework's message, puts
 // the focus on that control, and stops the exchange: later calls do nothing,
 // so the members behind it keep their values. Messages go through ShowMessage.
-#include <initializer_list>
-
 #include <QString>
+#include <initializer_list>
 
 class QAbstractButton;
 class QLineEdit;
@@ -20,7 +19,7 @@ inline constexpr const char* kEnterInteger = "Please enter an integer.";
 QString EnterIntegerBetween(int low, int high);  // "Please enter an integer between 1 and 5000."
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(QWidget* dialog, bool saveAndValidate)
         : m_pDialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
 
@@ -36,7 +35,7 @@ public:
     // Range check of the int last read from `edit` (after Text).
     void MinMax(QLineEdit* edit, int value, int low, int high);
 
-private:
+  private:
     bool Active() const { return !m_bFailed; }
     void Fail(QLineEdit* edit, const QString& message);
 

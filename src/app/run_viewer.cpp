@@ -22,7 +22,8 @@ bool Set(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Why the window cannot be shown, "" when it can.
+}  // namespace
+
 std::string NoDisplayReason() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string p = platform ? platform : "";
@@ -33,7 +34,13 @@ std::string NoDisplayReason() {
     return {};
 }
 
-}  // namespace
+void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files) {
+    for (std::size_t m = 0; m < files.size() && m < 2; ++m) {
+        const QString path = QFile::decodeName(files[m].c_str());
+        const bool read = frame.View()->OpenMap(path, static_cast<int>(m));
+        if (m == 0 && read) frame.SetDocument(path);
+    }
+}
 
 int RunViewer(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -60,13 +67,9 @@ int RunViewer(int argc, char** argv) {
         ShowMessage(nullptr, QString::fromStdString(view->StartupError()));
         return 1;
     }
-    // A file that cannot be read is reported and leaves its model empty; the
-    // viewer starts all the same.
-    for (std::size_t m = 0; m < parsed.files.size(); ++m) {
-        const QString path = QFile::decodeName(parsed.files[m].path.c_str());
-        const bool read = view->OpenMap(path, static_cast<int>(m));
-        if (m == 0 && read) frame.SetDocument(path);
-    }
+    std::vector<std::string> files;
+    for (const cli::ViewerFile& file : parsed.files) files.push_back(file.path);
+    OpenStartupMaps(frame, files);
     frame.show();
     return app.exec();
 }

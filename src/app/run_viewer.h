@@ -1,7 +1,20 @@
 #pragma once
 // The interactive viewer: the Qt application, its main frame and the maps
 // named on the command line.
+#include <string>
+#include <vector>
+
 namespace vyr {
+
+class CMainFrame;
+
+// Reads the maps named on the command line (primary, then secondary). A file
+// that cannot be read is reported and leaves its model empty. A primary map
+// that was read becomes the document (title and recent-file list).
+void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files);
+
+// Why the window cannot be shown here, "" when it can.
+std::string NoDisplayReason();
 
 // argv are the program's arguments (argv[0] the program). Returns the exit
 // status: 2 for a wrong call, 1 when there is no display or the program's

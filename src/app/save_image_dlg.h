@@ -15,7 +15,7 @@ constexpr int kMaxImageSize = 5000;
 
 class CSaveImageDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CSaveImageDlg(QWidget* parent = nullptr);
 
     bool UpdateData(bool saveAndValidate);
@@ -31,10 +31,10 @@ public:
     int exec() override;     // members into the controls first
     void accept() override;  // OK: stays open while a value is refused
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange& dx);
 
-private:
+  private:
     QLineEdit* m_pWidth;
     QLineEdit* m_pHeight;
     QPushButton* m_pOk;

@@ -1,11 +1,10 @@
 // The view's export commands: the POV-Ray scene and the bitmap of any size.
-#include <QDir>
+#include <QFile>
 
 #include "app/export_offscreen.h"
 #include "app/save_image_dlg.h"
 #include "app/ui_seams.h"
 #include "app/vyr_view.h"
-#include "cli/picture_file.h"
 #include "export/pov_writer.h"
 
 namespace vyr {
@@ -30,8 +29,8 @@ void CVyrView::OnSavePovray() {
     for (int i = 0; i < 16; ++i) modelview[i] = static_cast<float>(LastModelView()[i]);
     // An empty header path: the header is looked up beside the executable
     // (then in the installed share folder), and a missing one is named.
-    const ExportResult written = WritePovScene(*this, modelview, std::string(),
-                                               QDir::toNativeSeparators(path).toStdString());
+    const ExportResult written =
+        WritePovScene(*this, modelview, std::string(), QFile::encodeName(path).toStdString());
     if (!written.ok) ShowMessage(this, QString::fromStdString(written.error));
 }
 
@@ -52,18 +51,12 @@ void CVyrView::OnSaveBmp() {
     // Drawn in a context of its own with a copy of the view state: the
     // window's context, viewport, extent factors and stereo mode stay as
     // they are, and the window goes on drawing its own buffers.
-    const int width = dialog.m_iImageWidth, height = dialog.m_iImageHeight;
-    HeadlessImage image;
-    const OffscreenResult drawn = RenderOffscreen(*this, *this, width, height, &image);
+    const OffscreenResult saved =
+        ExportPicture(*this, *this, dialog.m_iImageWidth, dialog.m_iImageHeight,
+                      QFile::encodeName(path).toStdString());
     update();
-    const std::string file = QDir::toNativeSeparators(path).toStdString();
-    if (!drawn.error.empty()) {
-        ShowMessage(this, QString::fromStdString(file + ": cannot draw the picture: " + drawn.error));
-        return;
-    }
-    const std::string written = cli::WritePictureFile(file, image);
-    if (!written.empty()) ShowMessage(this, QString::fromStdString(written));
-    if (!drawn.messages.empty()) ShowMessage(this, QString::fromStdString(drawn.messages));
+    if (!saved.error.empty()) ShowMessage(this, QString::fromStdString(saved.error));
+    if (!saved.messages.empty()) ShowMessage(this, QString::fromStdString(saved.messages));
 }
 
 }  // namespace vyr

@@ -28,13 +28,21 @@ void CVyrView::DestroyLevelDialogs() {
     m_pLevelDlgSecondary = nullptr;
 }
 
-void CVyrView::OnLevelControlPrimary() { OpenLevelDialog(*m_pLevelDlgPrimary, m_Model[0].m_Map); }
+void CVyrView::OnLevelControlPrimary() {
+    OpenLevelDialog(*m_pLevelDlgPrimary, m_Model[0].m_Map);
+}
 
-void CVyrView::OnLevelControlSecondary() { OpenLevelDialog(*m_pLevelDlgSecondary, m_Model[1].m_Map); }
+void CVyrView::OnLevelControlSecondary() {
+    OpenLevelDialog(*m_pLevelDlgSecondary, m_Model[1].m_Map);
+}
 
-void CVyrView::OnUpdateLevelPrimary(CCmdUI* cmdUI) { cmdUI->Enable(m_Model[0].m_bLoaded == 1); }
+void CVyrView::OnUpdateLevelPrimary(CCmdUI* cmdUI) {
+    cmdUI->Enable(m_Model[0].m_bLoaded == 1);
+}
 
-void CVyrView::OnUpdateLevelSecondary(CCmdUI* cmdUI) { cmdUI->Enable(m_Model[1].m_bLoaded == 1); }
+void CVyrView::OnUpdateLevelSecondary(CCmdUI* cmdUI) {
+    cmdUI->Enable(m_Model[1].m_bLoaded == 1);
+}
 
 void CVyrView::OnLevelDlgChange(int map) {
     if (map != 0 && map != 1) return;

@@ -15,7 +15,7 @@ constexpr float kByteToUnit = 0.003921569f;  // 1/255
 
 // Switches animation off for the life of the object.
 class AnimationPause {
-public:
+  public:
     explicit AnimationPause(bool& animation) : m_animation(animation), m_saved(animation) {
         m_animation = false;
     }
@@ -23,7 +23,7 @@ public:
     AnimationPause(const AnimationPause&) = delete;
     AnimationPause& operator=(const AnimationPause&) = delete;
 
-private:
+  private:
     bool& m_animation;
     bool m_saved;
 };

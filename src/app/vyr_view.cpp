@@ -67,6 +67,8 @@ CVyrView::CVyrView(int stereoMode, QWidget* parent) : QOpenGLWidget(parent) {
 
 CVyrView::~CVyrView() {
     OnDestroy();
+    // The base class destroys the context after this object is gone.
+    if (QOpenGLContext* ctx = context()) disconnect(ctx, nullptr, this, nullptr);
     DestroyLevelDialogs();
 }
 

@@ -14,22 +14,22 @@ constexpr int kWindow = 32768;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 258;
 constexpr int kHashBits = 15;
-constexpr int kMaxChain = 16;  // candidates tried per position
+constexpr int kMaxChain = 8;    // candidates tried per position
+constexpr int kMaxInsert = 32;  // matches longer than this are not hashed throughout
 
-constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                             15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                              67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistBase = {1,    2,    3,    4,     5,     7,     9,    13,
-                                           17,   25,   33,   49,    65,    97,    129,  193,
-                                           257,  385,  513,  769,   1025,  1537,  2049, 3073,
-                                           4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<int, 30> kDistExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
     // Writes the low `count` bits of `bits`, least significant first.
     void Put(std::uint32_t bits, int count) {
@@ -42,10 +42,11 @@ public:
         }
     }
     // Huffman codes go most significant bit first.
-    void PutCode(std::uint32_t code, int length) {
+    void PutCode(std::uint32_t code, int length) { Put(Reversed(code, length), length); }
+    static std::uint32_t Reversed(std::uint32_t code, int length) {
         std::uint32_t reversed = 0;
         for (int b = 0; b < length; ++b) reversed |= ((code >> b) & 1u) << (length - 1 - b);
-        Put(reversed, length);
+        return reversed;
     }
     void Finish() {
         if (m_count > 0) m_out.push_back(static_cast<std::uint8_t>(m_acc));
@@ -53,18 +54,39 @@ public:
         m_count = 0;
     }
 
-private:
+  private:
     std::vector<std::uint8_t>& m_out;
     std::uint64_t m_acc = 0;
     int m_count = 0;
 };
 
-// The fixed literal/length code of a symbol 0 .. 287.
+struct FixedCode {
+    std::uint16_t bits;  // already reversed for the bit writer
+    std::uint8_t length;
+};
+
+// The fixed literal/length codes of the symbols 0 .. 287.
+std::array<FixedCode, 288> FixedLitLenCodes() {
+    std::array<FixedCode, 288> codes{};
+    for (int s = 0; s < 288; ++s) {
+        int code = 0, length = 0;
+        if (s < 144)
+            code = 0x30 + s, length = 8;
+        else if (s < 256)
+            code = 0x190 + s - 144, length = 9;
+        else if (s < 280)
+            code = s - 256, length = 7;
+        else
+            code = 0xC0 + s - 280, length = 8;
+        codes[s] = {static_cast<std::uint16_t>(BitWriter::Reversed(code, length)),
+                    static_cast<std::uint8_t>(length)};
+    }
+    return codes;
+}
+
 void PutLitLen(BitWriter& w, int symbol) {
-    if (symbol < 144) w.PutCode(0x30 + symbol, 8);
-    else if (symbol < 256) w.PutCode(0x190 + symbol - 144, 9);
-    else if (symbol < 280) w.PutCode(symbol - 256, 7);
-    else w.PutCode(0xC0 + symbol - 280, 8);
+    static const std::array<FixedCode, 288> codes = FixedLitLenCodes();
+    w.Put(codes[symbol].bits, codes[symbol].length);
 }
 
 void PutMatch(BitWriter& w, int length, int distance) {
@@ -114,7 +136,9 @@ void Deflate(const std::vector<std::uint8_t>& in, BitWriter& w) {
         }
         if (bestLen >= kMinMatch) {
             PutMatch(w, bestLen, bestDist);
-            for (int k = 0; k < bestLen; ++k) insert(i + k);
+            // Long matches are runs: their last positions are all a later match needs.
+            for (int k = bestLen > kMaxInsert ? bestLen - kMinMatch : 0; k < bestLen; ++k)
+                insert(i + k);
             i += bestLen;
         } else {
             PutLitLen(w, in[i]);
@@ -139,10 +163,12 @@ std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
 
 std::vector<std::uint8_t> ZlibCompress(const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
+    out.reserve(data.size() / 8 + 64);
     BitWriter w(out);
     Deflate(data, w);
     const std::uint32_t adler = Adler32(data);
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(adler >> shift));
     return out;
 }
 

@@ -63,7 +63,8 @@ int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
     for (std::size_t m = 0; m < load.reads.size(); ++m)
         doc["maps"].push_back(MapJson(*scene, static_cast<int>(m), load.reads[m], options.timing));
     doc["cell_corners"] = Json::array();
-    for (const auto& corner : scene->m_fCellCorner) doc["cell_corners"].push_back(Floats(corner, 3));
+    for (const auto& corner : scene->m_fCellCorner)
+        doc["cell_corners"].push_back(Floats(corner, 3));
     if (options.timing) doc["timing_ms"] = Json{{"contours", contourMs}};
 
     const std::string text = DumpJson(doc) + "\n";

@@ -2,9 +2,8 @@
 // JSON text of the headless front end. Floating-point numbers are written with
 // nine significant digits (%.9g), enough to round-trip a 32-bit float; a value
 // that is not finite is written as null.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace vyr::cli {
 

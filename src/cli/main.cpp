@@ -1,3 +1,5 @@
 #include "cli/cli.h"
 
-int main(int argc, char** argv) { return vyr::cli::Main(argc, argv, nullptr); }
+int main(int argc, char** argv) {
+    return vyr::cli::Main(argc, argv, nullptr);
+}

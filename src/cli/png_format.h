@@ -1,6 +1,6 @@
 #pragma once
 // PNG files of 24-bit pictures: 8-bit RGB, no interlace, each row filtered
-// with the PNG filter that suits it best, compressed with deflate (LZ77 and
+// with the PNG filter (None, Sub or Up) that suits it best, compressed with deflate (LZ77 and
 // the fixed Huffman codes) in a zlib stream.
 #include <cstdint>
 #include <vector>

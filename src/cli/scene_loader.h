@@ -17,8 +17,8 @@ namespace vyr::cli {
 
 struct LoadResult {
     bool ok = false;
-    std::string error;               // "FILE: line N: cause", when !ok
-    std::vector<ReadResult> reads;   // one per map read, in model order
+    std::string error;              // "FILE: line N: cause", when !ok
+    std::vector<ReadResult> reads;  // one per map read, in model order
 };
 
 LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options);

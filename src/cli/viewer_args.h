@@ -12,9 +12,9 @@ struct ViewerFile {
 
 struct ViewerArgs {
     bool ok = true;
-    std::string error;               // why the call is wrong, when !ok
-    int stereoMode = 0;              // 0 mono, 1 -s, 2 -i, 3 -v; the last option given wins
-    std::vector<ViewerFile> files;   // [0] primary, [1] secondary; at most two
+    std::string error;              // why the call is wrong, when !ok
+    int stereoMode = 0;             // 0 mono, 1 -s, 2 -i, 3 -v; the last option given wins
+    std::vector<ViewerFile> files;  // [0] primary, [1] secondary; at most two
 };
 
 // Parses the arguments after the program name. Options come first; "--" ends

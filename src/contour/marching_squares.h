@@ -23,7 +23,7 @@ inline constexpr std::uint8_t kSegmentEdges[16][2][2] = {
 
 inline constexpr double kEdgeEpsilon = 0.00001;
 
-inline PlanePoint EdgePointCore(double level, PlanePoint A, PlanePoint B, double dA, double dB) {
+[[gnu::always_inline]] inline PlanePoint EdgePointCore(double level, PlanePoint A, PlanePoint B, double dA, double dB) {
     if (std::fabs(level - dA) < kEdgeEpsilon) return A;
     if (std::fabs(level - dB) < kEdgeEpsilon) return B;
     if (std::fabs(dA - dB) < kEdgeEpsilon) return A;
@@ -38,9 +38,9 @@ inline int CaseIndex(const double d[4], double level) {
            int(Below(d[2], level)) << 2 | int(Below(d[3], level)) << 3;
 }
 
-inline int TraceCellCore(const PlanePoint c[4], const double d[4], double level,
-                         PlanePoint seg[2][2]) {
-    const int index = CaseIndex(d, level);
+// The segments of case `index` (0 to 15) of a cell.
+[[gnu::always_inline]] inline int TraceCellCase(int index, const PlanePoint c[4], const double d[4],
+                                                double level, PlanePoint seg[2][2]) {
     const int n = kSegmentCount[index];
     for (int s = 0; s < n; ++s) {
         for (int p = 0; p < 2; ++p) {
@@ -50,6 +50,10 @@ inline int TraceCellCore(const PlanePoint c[4], const double d[4], double level,
         }
     }
     return n;
+}
+
+inline int TraceCellCore(const PlanePoint c[4], const double d[4], double level, PlanePoint seg[2][2]) {
+    return TraceCellCase(CaseIndex(d, level), c, d, level, seg);
 }
 
 }  // namespace vyr::ms

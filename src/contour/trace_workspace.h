@@ -11,13 +11,21 @@
 
 namespace vyr {
 
-// A tracing phase of one map: the three slicing directions, then the 2D map.
+// The slicing directions 0, 1, 2, and the 2D map, which is sliced like 2.
 constexpr int kPhase2DMap = 3;
 constexpr int kPhases = 4;
 
 // Bytes per (i, j) row of the level-mask grid: room for MAXGRID values plus
 // the 8-byte reads that run past the last one.
 constexpr int kMaskStride = 168;
+
+// The grid is traced in chunks of cell rows i = c * kRowsPerTask ..: a task
+// walks the grid rows of its chunk once, in memory order, and handles the
+// cells of all three directions there. A slice of direction 0 (i constant)
+// lies in one chunk; a slice of direction 1 or 2 gets its cells from every
+// chunk, each chunk's in a block of its own, the blocks in i order.
+constexpr int kRowsPerTask = 4;
+constexpr int kMaxChunks = (MAXGRID - 1 + kRowsPerTask - 1) / kRowsPerTask;
 
 // What the tracer knows about one map during a rebuild.
 struct MapPlan {
@@ -30,26 +38,31 @@ struct MapPlan {
     // Bit L of mask[(i * ny + j) * kMaskStride + k] is set when g[i][j][k] is
     // below level L (a value that is not a number is below every level).
     std::vector<std::uint8_t> mask;
-    // Segments per phase, slice and level, and where they start in their list.
-    std::uint32_t count[kPhases][MAXGRID][3] = {};
-    std::uint32_t offset[kPhases][MAXGRID][3] = {};
-    // List written by the parallel pass per phase and level; null when the
-    // list is traced one cell at a time because it comes near the ceiling.
-    ContourSegment* dest[kPhases][3] = {};
+    // Per (i, j) row: the OR and the AND of its masks. Where they agree over
+    // all rows of a row of cells, no cell of it is crossed.
+    std::vector<std::uint8_t> rowAny, rowAll;
+    // Segments per level and where they start in the level's list: direction 0
+    // per slice i, directions 1 and 2 per chunk and slice, the 2D map.
+    std::uint32_t count0[MAXGRID][3] = {}, offset0[MAXGRID][3] = {};
+    std::uint32_t count1[kMaxChunks][MAXGRID][3] = {}, offset1[kMaxChunks][MAXGRID][3] = {};
+    std::uint32_t count2[kMaxChunks][MAXGRID][3] = {}, offset2[kMaxChunks][MAXGRID][3] = {};
+    std::uint32_t count2D[3] = {};
+    // Lists written by the parallel pass per level; null for a list that is
+    // traced one cell at a time because it comes near the ceiling.
+    ContourSegment* dest3D[3] = {};
+    ContourSegment* dest2D[3] = {};
 
     const std::uint8_t* MaskRow(int i, int j) const {
         return mask.data() + (static_cast<std::size_t>(i) * ny + j) * kMaskStride;
     }
-    int Slices(int phase) const {
-        return phase == 0 ? nx : phase == 1 ? ny : phase == 2 ? nz : 1;
-    }
+    // Chunks of the 3D tracing; one even without cell rows (nx = 1), for the
+    // single slice of direction 0.
+    int Chunks() const { return nx > 1 ? (nx - 1 + kRowsPerTask - 1) / kRowsPerTask : 1; }
 };
 
-// A piece of work: slices s0 .. s1 - 1 of one phase of one map (for the 2D
-// map the single slice 0, which is the grid plane k = height).
+// A piece of work: one chunk of a map's 3D tracing, or its whole 2D map.
 struct ScanTask {
-    std::uint8_t map, phase;
-    std::uint8_t s0, s1;
+    std::uint8_t map, twoD, chunk;
 };
 
 class TraceWorkspace {

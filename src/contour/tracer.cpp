@@ -19,8 +19,6 @@ namespace vyr {
 namespace {
 
 constexpr int kMaskPlanesPerTask = 8;
-constexpr int kSlicesPerTask = 4;
-constexpr int kKSlicesPerTask = 8;  // one 8-byte mask word per row
 
 void PlanMap(MapPlan& p, const MapModel& model) {
     const DensityMap& map = model.m_Map;
@@ -33,16 +31,17 @@ void PlanMap(MapPlan& p, const MapModel& model) {
     // The 2D-map height is a grid index: keep it inside the grid.
     p.height = p.active ? std::clamp(map.m_i2DMapHeight, 0, p.nz - 1) : 0;
     std::copy(map.m_fLevel, map.m_fLevel + 3, p.level);
-    std::memset(p.count, 0, sizeof p.count);
-    std::memset(p.dest, 0, sizeof p.dest);
-    if (p.active) p.mask.resize(static_cast<std::size_t>(p.nx) * p.ny * kMaskStride);
-}
-
-void AddTasks(std::vector<ScanTask>& tasks, int m, int phase, int slices, int perTask) {
-    for (int s = 0; s < slices; s += perTask) {
-        const int e = std::min(slices, s + perTask);
-        tasks.push_back({static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(phase),
-                         static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(e)});
+    std::memset(p.count0, 0, sizeof p.count0);
+    std::memset(p.count1, 0, sizeof p.count1);
+    std::memset(p.count2, 0, sizeof p.count2);
+    std::memset(p.count2D, 0, sizeof p.count2D);
+    std::memset(p.dest3D, 0, sizeof p.dest3D);
+    std::memset(p.dest2D, 0, sizeof p.dest2D);
+    if (p.active) {
+        const std::size_t rows = static_cast<std::size_t>(p.nx) * p.ny;
+        p.mask.resize(rows * kMaskStride);
+        p.rowAny.resize(rows);
+        p.rowAll.resize(rows);
     }
 }
 
@@ -51,12 +50,10 @@ void MakeTasks(TraceWorkspace& ws) {
     for (int m = 0; m < 2; ++m) {
         const MapPlan& p = ws.plan[m];
         if (!p.active) continue;
-        if (p.trace3D) {
-            AddTasks(ws.tasks, m, 0, p.nx, kSlicesPerTask);
-            AddTasks(ws.tasks, m, 1, p.ny, kSlicesPerTask);
-            AddTasks(ws.tasks, m, 2, p.nz, kKSlicesPerTask);
-        }
-        ws.tasks.push_back({static_cast<std::uint8_t>(m), kPhase2DMap, 0, 1});
+        const auto map = static_cast<std::uint8_t>(m);
+        if (p.trace3D)
+            for (int c = 0; c < p.Chunks(); ++c) ws.tasks.push_back({map, 0, static_cast<std::uint8_t>(c)});
+        ws.tasks.push_back({map, 1, 0});
     }
 }
 
@@ -74,19 +71,24 @@ void BuildMasks(TraceWorkspace& ws) {
     ws.pool.Run(n, [&](int t) { BuildMaskPlanes(ws.plan[chunks[t].m], chunks[t].i0, chunks[t].i1); });
 }
 
-// Places every slice in its list (offsets) and returns the list totals.
+// Places every block of segments in its list (offsets): direction 0 slice by
+// slice, then direction 1 and direction 2, each slice by slice and within a
+// slice chunk by chunk. Returns the list totals.
 void LayOut(MapPlan& p, std::uint64_t total3D[3], std::uint64_t total2D[3]) {
+    const int chunks = p.Chunks();
     for (int l = 0; l < 3; ++l) {
         std::uint64_t running = 0;
-        for (int phase = 0; phase < 3; ++phase) {
-            for (int s = 0; s < p.Slices(phase); ++s) {
-                p.offset[phase][s][l] = static_cast<std::uint32_t>(running);
-                running += p.count[phase][s][l];
-            }
-        }
+        auto place = [&](std::uint32_t& offset, std::uint32_t count) {
+            offset = static_cast<std::uint32_t>(running);
+            running += count;
+        };
+        for (int i = 0; i < p.nx; ++i) place(p.offset0[i][l], p.count0[i][l]);
+        for (int j = 0; j < p.ny; ++j)
+            for (int c = 0; c < chunks; ++c) place(p.offset1[c][j][l], p.count1[c][j][l]);
+        for (int k = 0; k < p.nz; ++k)
+            for (int c = 0; c < chunks; ++c) place(p.offset2[c][k][l], p.count2[c][k][l]);
         total3D[l] = running;
-        p.offset[kPhase2DMap][0][l] = 0;
-        total2D[l] = p.count[kPhase2DMap][0][l];
+        total2D[l] = p.count2D[l];
     }
 }
 
@@ -166,8 +168,7 @@ BuildResult BuildContours(CDensityScene& scene) {
             for (int l = 0; l < 3; ++l) {
                 const std::uint64_t total = totals[twoD][l];
                 if (PrepareFastList(set, l, total, ceiling)) {
-                    for (int phase = twoD ? kPhase2DMap : 0; phase < (twoD ? kPhases : 3); ++phase)
-                        p.dest[phase][l] = set.m_segments[l];
+                    (twoD ? p.dest2D : p.dest3D)[l] = set.m_segments[l];
                     fastTotal[m][twoD][l] = total;
                 } else {
                     guarded.push_back({&set, m, l, twoD != 0, total, 0});

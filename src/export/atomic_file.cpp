@@ -65,6 +65,12 @@ bool AtomicFile::Open() {
         Fail(EISDIR);
         return false;
     }
+    // A file the user may not write stays protected, although the folder would
+    // allow replacing it.
+    if (exists && access(m_target.c_str(), W_OK) != 0) {
+        Fail(errno);
+        return false;
+    }
     // A hidden name beside the target, short enough for any file-name limit.
     const std::string base = BaseOf(m_target).substr(0, 200);
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -61,7 +61,7 @@ class CellGrid {
                 hi[a] = std::max(hi[a], double(atoms.m_Atom[i].fCart[a]));
             }
         }
-        const double limit = 4.0 * n + 8.0;  // cells in all
+        const double limit = 8.0 * n + 8.0;  // cells in all
         for (int a = 0; a < 3; ++a) {
             m_lo[a] = lo[a];
             const double extent = hi[a] > lo[a] ? hi[a] - lo[a] : 0.0;
@@ -85,15 +85,18 @@ class CellGrid {
         }
     }
 
-    // Appends the atoms j > i of the cells around cell c.
-    void Neighbours(const int c[3], int i, std::vector<int>& out) const {
+    // Calls visit(j) for every atom j > i in the cells around cell c. The three
+    // cells along the last axis are contiguous, so a row of them is one range.
+    template <class Visit>
+    void ForNeighbours(const int c[3], int i, Visit&& visit) const {
+        const int z0 = std::max(0, c[2] - 1), z1 = std::min(m_count[2] - 1, c[2] + 1);
         for (int x = std::max(0, c[0] - 1); x <= std::min(m_count[0] - 1, c[0] + 1); ++x)
-            for (int y = std::max(0, c[1] - 1); y <= std::min(m_count[1] - 1, c[1] + 1); ++y)
-                for (int z = std::max(0, c[2] - 1); z <= std::min(m_count[2] - 1, c[2] + 1); ++z) {
-                    const int cell = Index(x, y, z);
-                    for (int s = m_start[cell]; s < m_start[cell + 1]; ++s)
-                        if (m_members[s] > i) out.push_back(m_members[s]);
-                }
+            for (int y = std::max(0, c[1] - 1); y <= std::min(m_count[1] - 1, c[1] + 1); ++y) {
+                const int* first = m_members.data() + m_start[Index(x, y, z0)];
+                const int* last = m_members.data() + m_start[Index(x, y, z1) + 1];
+                for (const int* j = first; j != last; ++j)
+                    if (*j > i) visit(*j);
+            }
     }
 
   private:
@@ -156,22 +159,29 @@ std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, A
     const Reach reach = AtomReach(scene, atoms);
     // r + t of a pair is at most twice the longest reach; no bond is longer.
     if (atoms.m_iNatoms < 2 || !(reach.longest > 0)) return unknown;
-    const CellGrid grid(atoms, 2.0 * reach.longest * (1.0 + 1e-9) + 1e-9);
+    const double cutoff = 2.0 * reach.longest * (1.0 + 1e-9) + 1e-9;
+    const double cutoff2 = cutoff * cutoff;
+    const CellGrid grid(atoms, cutoff);
 
-    std::vector<int> candidates;
+    std::vector<int> partners;  // of atom i, found in cell order, then sorted
     for (int i = 0; i < atoms.m_iNatoms; ++i) {
         const float* pi = atoms.m_Atom[i].fCart;
         if (!IsFinite(pi)) continue;
         int c[3];
         grid.CellOf(pi, c);
-        candidates.clear();
-        grid.Neighbours(c, i, candidates);
-        std::sort(candidates.begin(), candidates.end());
-        for (int j : candidates) {
-            const double d = Distance(pi, atoms.m_Atom[j].fCart);
+        partners.clear();
+        grid.ForNeighbours(c, i, [&](int j) {
+            const float* pj = atoms.m_Atom[j].fCart;
+            const double dx = double(pi[0]) - pj[0], dy = double(pi[1]) - pj[1],
+                         dz = double(pi[2]) - pj[2];
+            if (dx * dx + dy * dy + dz * dz >= cutoff2) return;  // too far for any pair
+            const double d = Distance(pi, pj);
             const double r = reach.radius[i] + reach.radius[j];
             const double t = reach.tolerance[j] + reach.tolerance[i];
-            if (!(r - t < d && d < r + t)) continue;
+            if (r - t < d && d < r + t) partners.push_back(j);
+        });
+        std::sort(partners.begin(), partners.end());
+        for (int j : partners) {
             if (atoms.m_iNbonds == MAXBONDS) {
                 if (warning != nullptr)
                     *warning = "more than " + std::to_string(MAXBONDS) +

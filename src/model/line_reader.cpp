@@ -22,7 +22,7 @@ bool LineReader::Refill() {
     return got > 0;
 }
 
-bool LineReader::Next(std::string_view& line) {
+bool LineReader::NextSlow(std::string_view& line) {
     for (;;) {
         char* base = m_buf.get();
         const void* nl =

@@ -4,6 +4,7 @@
 // kMaxLineKept bytes is skipped (no number or symbol is that long).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <string_view>
@@ -20,7 +21,22 @@ class LineReader {
     // The next line without its line end; false once the input is exhausted
     // (or cannot be read further: see Failed). The view stays valid until the
     // next call.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line) {
+        if (!m_skipRest && m_begin < m_end) {  // the common case: a whole line in the block
+            const char* base = m_buf.get();
+            const void* nl = std::memchr(base + m_begin, '\n', m_end - m_begin);
+            if (nl != nullptr) {
+                const char* start = base + m_begin;
+                std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+                m_begin += len + 1;
+                if (len > 0 && start[len - 1] == '\r') --len;
+                line = std::string_view(start, len);
+                ++m_line;
+                return true;
+            }
+        }
+        return NextSlow(line);
+    }
     // Skips n lines; false when the input ended first.
     bool Skip(std::int64_t n);
     // Number of lines returned so far (the number of the last line).
@@ -29,6 +45,7 @@ class LineReader {
     bool Failed() const { return m_failed; }
 
   private:
+    bool NextSlow(std::string_view& line);
     bool Refill();
 
     std::istream& m_in;

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -26,6 +27,10 @@ inline bool IsExponentMark(char c) {
 constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr std::uint64_t kMaxFastMantissa = std::uint64_t{1} << 24;
 constexpr int kMaxMantissaDigits = 19;
+constexpr std::uint64_t kMaxExactDouble = std::uint64_t{1} << 53;
+constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::int64_t kExponentCap = 100000;  // far beyond any float
 
 // Converts a validated unsigned number (digits, point, exponent with E/e/D/d).
@@ -52,6 +57,28 @@ float Saturate(float v) {
     return v;
 }
 
+// mantissa * 10^exp10, correctly rounded to float. Exact operands and one IEEE
+// operation round correctly (in float directly, or in double when the double
+// is not a float midpoint, where rounding twice could differ); everything
+// else goes through the text.
+float Convert(std::uint64_t mantissa, std::int64_t exp10, const char* b, const char* e) {
+    if (mantissa == 0) return 0.0f;
+    if (mantissa <= kMaxFastMantissa && exp10 >= -10 && exp10 <= 10) {
+        const float v = static_cast<float>(mantissa);
+        return exp10 >= 0 ? v * kPow10[exp10] : v / kPow10[-exp10];
+    }
+    if (mantissa <= kMaxExactDouble && exp10 >= -22 && exp10 <= 22) {
+        const double d = exp10 >= 0 ? double(mantissa) * kPow10Double[exp10]
+                                    : double(mantissa) / kPow10Double[-exp10];
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        constexpr std::uint64_t kLow = (std::uint64_t{1} << 29) - 1;  // bits below a float's
+        if ((bits & kLow) != (kLow + 1) / 2 && d >= FLT_MIN && d <= FLT_MAX)
+            return static_cast<float>(d);
+    }
+    return Saturate(ConvertSlow(b, e));
+}
+
 }  // namespace
 
 bool ScanFloat(const char*& p, const char* end, float& out) {
@@ -62,27 +89,19 @@ bool ScanFloat(const char*& p, const char* end, float& out) {
     if (s < end && (*s == '+' || *s == '-')) negative = *s++ == '-';
     const char* start = s;
 
+    // All digits go into the mantissa; with more than 19 of them it may have
+    // overflowed and the slow path converts the text instead.
     std::uint64_t mantissa = 0;
-    int digits = 0;          // significant digits taken into the mantissa
-    std::int64_t exp10 = 0;  // decimal exponent of the mantissa's last digit
-    bool any = false;
-    for (; s < end && IsDigit(*s); ++s) {
-        any = true;
-        if (mantissa == 0 && *s == '0') continue;
-        if (++digits <= kMaxMantissaDigits) mantissa = mantissa * 10 + unsigned(*s - '0');
-    }
+    for (; s < end && IsDigit(*s); ++s) mantissa = mantissa * 10 + unsigned(*s - '0');
+    std::int64_t digits = s - start;
+    std::int64_t exp10 = 0;
     if (s < end && *s == '.') {
-        for (++s; s < end && IsDigit(*s); ++s) {
-            any = true;
-            if (mantissa == 0 && *s == '0') {
-                --exp10;
-                continue;
-            }
-            if (++digits <= kMaxMantissaDigits) mantissa = mantissa * 10 + unsigned(*s - '0');
-            --exp10;
-        }
+        const char* fraction = ++s;
+        for (; s < end && IsDigit(*s); ++s) mantissa = mantissa * 10 + unsigned(*s - '0');
+        exp10 = -(s - fraction);
+        digits += s - fraction;
     }
-    if (!any) return false;
+    if (digits == 0) return false;
 
     if (s < end && IsExponentMark(*s)) {
         const char* t = s + 1;
@@ -97,17 +116,8 @@ bool ScanFloat(const char*& p, const char* end, float& out) {
         }
     }
     p = s;
-
-    float v;
-    if (mantissa == 0) {
-        v = 0.0f;
-    } else if (digits <= kMaxMantissaDigits && mantissa <= kMaxFastMantissa && exp10 >= -10 &&
-               exp10 <= 10) {
-        v = static_cast<float>(mantissa);
-        v = exp10 >= 0 ? v * kPow10[exp10] : v / kPow10[-exp10];
-    } else {
-        v = Saturate(ConvertSlow(start, s));
-    }
+    const float v = digits <= kMaxMantissaDigits ? Convert(mantissa, exp10, start, s)
+                                                 : Saturate(ConvertSlow(start, s));
     out = negative ? -v : v;
     return true;
 }

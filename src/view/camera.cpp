@@ -93,8 +93,8 @@ void ModelViewMatrix(const ViewState& view, float m[16]) {
     float rotation[16];
     RotationMatrix(rotation, view.m_qRotation);
     const float z = view.m_fZoom;
-    const float scaleTranslate[16] = {z, 0, 0, 0, 0, z, 0, 0, 0, 0, z, 0,
-                                      view.m_fTransX, view.m_fTransY, view.m_fTransZ, 1};
+    const float scaleTranslate[16] = {
+        z, 0, 0, 0, 0, z, 0, 0, 0, 0, z, 0, view.m_fTransX, view.m_fTransY, view.m_fTransZ, 1};
     Multiply(rotation, scaleTranslate, m);
 }
 

@@ -32,8 +32,8 @@ ProjectionBounds StereoBounds(float left, float right, float bottom, float top, 
                               float farZ, float focusZ, float eyeDistance, float eyeOffset);
 
 struct Projection {
-    bool valid = false;        // false: the projection matrix is left as it was
-    bool perspective = true;   // frustum (true) or orthographic box (false)
+    bool valid = false;       // false: the projection matrix is left as it was
+    bool perspective = true;  // frustum (true) or orthographic box (false)
     ProjectionBounds bounds;
 };
 
@@ -54,7 +54,9 @@ bool ComputeAspect(int cx, int cy, float* aspectX, float* aspectY);
 void ModelViewMatrix(const ViewState& view, float m[16]);
 
 // Normals need renormalising whenever the zoom scales the scene.
-inline bool ZoomNeedsNormalize(const ViewState& view) { return view.m_fZoom != 1.0f; }
+inline bool ZoomNeedsNormalize(const ViewState& view) {
+    return view.m_fZoom != 1.0f;
+}
 
 // Turns the scene about the screen's x, y and z axes, in that order, by the
 // given angles in degrees (counter-clockwise seen from the positive axis, so

@@ -23,7 +23,7 @@ struct DrawResult {
 };
 
 class SceneRenderer {
-public:
+  public:
     explicit SceneRenderer(CDensityScene& scene);
     ~SceneRenderer();  // frees the quadrics; call ReleaseGL first while the context is current
     SceneRenderer(const SceneRenderer&) = delete;
@@ -87,7 +87,7 @@ public:
     void MaskRows(int width, int height);
     void MaskColumns(int width, int height);
 
-private:
+  private:
     void SetSphereMaterial();
     void SelectBackBuffer();
     void DrawLevelBuffer(int list, int m, int level);

@@ -1,9 +1,8 @@
-#include "view/scene_renderer.h"
-
 #include "model/scene.h"
 #include "view/camera.h"
 #include "view/gl_api.h"
 #include "view/gl_errors.h"
+#include "view/scene_renderer.h"
 #include "view/trackball.h"
 
 namespace vyr {
@@ -171,6 +170,10 @@ void SceneRenderer::Render() {
         std::string overflow = RebuildContours();
         if (!overflow.empty()) m_pendingOverflow = std::move(overflow);
         m_scene.m_bContoursDirty = 0;
+    } else if (!m_bBuffersMade) {
+        // A context that has not drawn the scene yet: the store is up to
+        // date, only this context's buffers are missing.
+        CompileContourLists();
     }
     DrawAll();
 }

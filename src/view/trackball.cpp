@@ -15,7 +15,9 @@ void Cross(const float a[3], const float b[3], float out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-float Length(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float Length(const float v[3]) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 }  // namespace
 
@@ -71,7 +73,9 @@ Quaternion ComposeRotations(const Quaternion& q1, const Quaternion& q2) {
     return r;
 }
 
-int CompositionCounter() { return g_compositions; }
+int CompositionCounter() {
+    return g_compositions;
+}
 
 void RenormalizeRotation(Quaternion& q) {
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);

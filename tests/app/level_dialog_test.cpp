@@ -26,12 +26,16 @@ const float kPrimaryColors[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
 // Records the dialog's requests in the order the receiver handles them.
 class Receiver : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Receiver(CLevelControlDlg& dialog) {
-        connect(&dialog, &CLevelControlDlg::LevelDlgChange, this,
-                [this](int map, int w) { log << QString("change %1 %2").arg(map).arg(w); }, Qt::QueuedConnection);
-        connect(&dialog, &CLevelControlDlg::LevelDlgClose, this,
-                [this](int map, int w) { log << QString("close %1 %2").arg(map).arg(w); }, Qt::QueuedConnection);
+        connect(
+            &dialog, &CLevelControlDlg::LevelDlgChange, this,
+            [this](int map, int w) { log << QString("change %1 %2").arg(map).arg(w); },
+            Qt::QueuedConnection);
+        connect(
+            &dialog, &CLevelControlDlg::LevelDlgClose, this,
+            [this](int map, int w) { log << QString("close %1 %2").arg(map).arg(w); },
+            Qt::QueuedConnection);
     }
     QStringList Take() {
         QCoreApplication::processEvents();
@@ -67,10 +71,10 @@ QStringList EditTexts(const CLevelControlDlg& d) {
 class LevelDialogTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QStringList m_messages;
 
-private slots:
+  private slots:
     void init() {
         m_messages.clear();
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });
@@ -178,8 +182,9 @@ private slots:
             QCOMPARE(dialog.LevelBar(n)->maximum(), 100);
             const QImage swatch = dialog.Swatch(n)->pixmap().toImage();
             QCOMPARE(swatch.size(), QSize(12, 12));
-            QCOMPARE(QColor(swatch.pixel(6, 6)),
-                     QColor::fromRgbF(kPrimaryColors[n][0], kPrimaryColors[n][1], kPrimaryColors[n][2]));
+            QCOMPARE(
+                QColor(swatch.pixel(6, 6)),
+                QColor::fromRgbF(kPrimaryColors[n][0], kPrimaryColors[n][1], kPrimaryColors[n][2]));
         }
         QCOMPARE(dialog.ApplyButton()->text(), QString("Apply"));
         QCOMPARE(dialog.OkButton()->text(), QString("OK"));
@@ -191,11 +196,11 @@ private slots:
             while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
             chain << w;
         }
-        const QList<QWidget*> expected = {dialog.OkButton(),    dialog.CancelButton(), dialog.LayerCheck(0),
-                                          dialog.LevelEdit(0),  dialog.LevelBar(0),    dialog.LayerCheck(1),
-                                          dialog.LevelEdit(1),  dialog.LevelBar(1),    dialog.LayerCheck(2),
-                                          dialog.LevelEdit(2),  dialog.LevelBar(2),    dialog.ApplyButton(),
-                                          dialog.Map2DCheck(),  dialog.HeightEdit()};
+        const QList<QWidget*> expected = {
+            dialog.OkButton(),    dialog.CancelButton(), dialog.LayerCheck(0), dialog.LevelEdit(0),
+            dialog.LevelBar(0),   dialog.LayerCheck(1),  dialog.LevelEdit(1),  dialog.LevelBar(1),
+            dialog.LayerCheck(2), dialog.LevelEdit(2),   dialog.LevelBar(2),   dialog.ApplyButton(),
+            dialog.Map2DCheck(),  dialog.HeightEdit()};
         QCOMPARE(chain, expected);
 
         CLevelControlDlg secondary(nullptr, 1, kPrimaryColors);
@@ -373,9 +378,9 @@ private slots:
         QCOMPARE(dialog.focusWidget(), dialog.LevelEdit(0));
         QCOMPARE(dialog.m_fLayerValue[0], 2.0f);  // atof's 0, limited into the range
         QCOMPARE(dialog.LevelBar(0)->value(), 0);
-        QCOMPARE(dialog.m_bLayerVisible[0], 1);    // behind the refused edit: not read
+        QCOMPARE(dialog.m_bLayerVisible[0], 1);  // behind the refused edit: not read
         QCOMPARE(dialog.m_bLayerVisible[1], 1);
-        QCOMPARE(dialog.m_fLayerValue[1], 5.0f);  // from Apply's own reading
+        QCOMPARE(dialog.m_fLayerValue[1], 5.0f);                 // from Apply's own reading
         QCOMPARE(receiver.Take(), QStringList({"change 0 1"}));  // posted all the same
 
         m_messages.clear();

@@ -43,7 +43,7 @@ void SetRange0To10(DensityMap& map) {
 class LevelViewTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<CVyrView> m_view;
     QStringList m_messages;
 
@@ -51,7 +51,7 @@ private:
     // Handles the requests posted to the view, but not the repaint they ask for.
     void DeliverPosted() { QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall); }
 
-private slots:
+  private slots:
     void init() {
         m_messages.clear();
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });
@@ -65,7 +65,8 @@ private slots:
         // The view's destructor releases its GL resources itself; its slot on
         // the context's destruction would run on a half-destroyed view.
         if (m_view->context())
-            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed, m_view.get(), nullptr);
+            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed,
+                                m_view.get(), nullptr);
         m_view.reset();
         SetMessageShower({});
     }

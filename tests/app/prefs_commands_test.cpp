@@ -16,7 +16,7 @@ using namespace vyr;
 class PrefsCommandsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<CVyrView> m_view;
     QStringList m_messages;
 
@@ -43,7 +43,7 @@ private:
         return {m_view->m_fBackground[0], m_view->m_fBackground[1], m_view->m_fBackground[2]};
     }
 
-private slots:
+  private slots:
     void init() {
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });
         m_view = std::make_unique<CVyrView>(0);
@@ -53,7 +53,8 @@ private slots:
     }
     void cleanup() {
         if (m_view->context())
-            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed, m_view.get(), nullptr);
+            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed,
+                                m_view.get(), nullptr);
         m_view.reset();
         SetMessageShower({});
         QVERIFY(m_messages.isEmpty());
@@ -74,7 +75,8 @@ private slots:
         QCOMPARE(opened, QColor(Qt::black));
         QCOMPARE(Background(), (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
         RunBackground(QColor(51, 102, 204));
-        QCOMPARE(Background(), (std::array<float, 3>{51 * 0.003921569f, 102 * 0.003921569f, 204 * 0.003921569f}));
+        QCOMPARE(Background(),
+                 (std::array<float, 3>{51 * 0.003921569f, 102 * 0.003921569f, 204 * 0.003921569f}));
         QCOMPARE(m_view->grabFramebuffer().pixelColor(10, 10), QColor(51, 102, 204));
 
         // Cancel keeps the colour, with animation on or off.
@@ -82,7 +84,8 @@ private slots:
             m_view->m_bAnimation = on;
             RunBackground(QColor());
             QCOMPARE(m_view->m_bAnimation, on);
-            QCOMPARE(Background(), (std::array<float, 3>{51 * 0.003921569f, 102 * 0.003921569f, 204 * 0.003921569f}));
+            QCOMPARE(Background(), (std::array<float, 3>{51 * 0.003921569f, 102 * 0.003921569f,
+                                                         204 * 0.003921569f}));
         }
     }
 
@@ -105,7 +108,8 @@ private slots:
             // The two radio groups are independent.
             QTest::mouseClick(dialog->OrthographicRadio(), Qt::LeftButton);
             QTest::mouseClick(dialog->Picking3DRadio(), Qt::LeftButton);
-            QVERIFY(dialog->OrthographicRadio()->isChecked() && dialog->Picking3DRadio()->isChecked());
+            QVERIFY(dialog->OrthographicRadio()->isChecked() &&
+                    dialog->Picking3DRadio()->isChecked());
             QTest::mouseClick(dialog->CellCheck(), Qt::LeftButton);
             QTest::mouseClick(dialog->MoleculeCheck(), Qt::LeftButton);
             QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);

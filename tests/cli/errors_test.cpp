@@ -14,25 +14,25 @@ using testing::StartsWith;
 TEST(Errors, WrongCallsPrintTheUsageAndExitWithTwo) {
     const std::string map = Example("tiny_ijk_3x3x3.fou");
     const std::vector<std::vector<std::string>> calls = {
-        {"--info"},                                   // no map
-        {"--info", "--bogus", map},                   // unknown option
-        {"--info", "-s", map},                        // a viewer option in a headless mode
-        {"--info", map, map, map},                    // a third map
-        {"--info", "--levels", "1,2", map},           // two levels
-        {"--info", "--levels", "1,2,x", map},         // not a number
-        {"--info", "--levels", "1,2,nan", map},       // not finite
-        {"--info", "--height", "1.5", map},           // not an integer
-        {"--info", "--levels2", "1,2,3", map},        // no secondary map
-        {"--info", "--zoom", "2", map},               // a view option without a picture
-        {"--info", "--output", "x.bmp", map},         // two modes
-        {"--output", "x.bmp", "--size", "0x10", map},     // size out of range
-        {"--output", "x.bmp", "--size", "5001x10", map},  // size out of range
-        {"--output", "x.bmp", "--size", "64", map},       // no height
-        {"--output", "x.bmp", "--zoom", "-1", map},       // not a positive zoom
-        {"--output", "x.bmp", "--rotate", "1,2", map},    // two angles
-        {"--peaks", "p.dat", map},                        // no peak
+        {"--info"},                                         // no map
+        {"--info", "--bogus", map},                         // unknown option
+        {"--info", "-s", map},                              // a viewer option in a headless mode
+        {"--info", map, map, map},                          // a third map
+        {"--info", "--levels", "1,2", map},                 // two levels
+        {"--info", "--levels", "1,2,x", map},               // not a number
+        {"--info", "--levels", "1,2,nan", map},             // not finite
+        {"--info", "--height", "1.5", map},                 // not an integer
+        {"--info", "--levels2", "1,2,3", map},              // no secondary map
+        {"--info", "--zoom", "2", map},                     // a view option without a picture
+        {"--info", "--output", "x.bmp", map},               // two modes
+        {"--output", "x.bmp", "--size", "0x10", map},       // size out of range
+        {"--output", "x.bmp", "--size", "5001x10", map},    // size out of range
+        {"--output", "x.bmp", "--size", "64", map},         // no height
+        {"--output", "x.bmp", "--zoom", "-1", map},         // not a positive zoom
+        {"--output", "x.bmp", "--rotate", "1,2", map},      // two angles
+        {"--peaks", "p.dat", map},                          // no peak
         {"--peaks", "p.dat", "--peak", "1,2,3", map, map},  // peaks go through one map
-        {"--pov", "x.pov", "--peak", "1,2,3", map},       // a peak without --peaks
+        {"--pov", "x.pov", "--peak", "1,2,3", map},         // a peak without --peaks
     };
     for (const auto& call : calls) {
         std::string shown;

@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, InfoOnExample,
 TEST(Info, CellCornersOfTheTinyFouCellInTheirOrder) {
     // Matrix rows (10, 0, -3), (0, 10, 0), (0, 0, 4), no origin shift.
     const json info = InfoJson({Example("tiny_ijk_3x3x3.fou")});
-    const std::vector<std::vector<float>> expected = {
-        {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
-        {-3, 0, 4}, {7, 0, 4}, {7, 10, 4}, {-3, 10, 4}};
+    const std::vector<std::vector<float>> expected = {{0, 0, 0},  {10, 0, 0}, {10, 10, 0},
+                                                      {0, 10, 0}, {-3, 0, 4}, {7, 0, 4},
+                                                      {7, 10, 4}, {-3, 10, 4}};
     ASSERT_EQ(info["cell_corners"].size(), 8u);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(Floats(info["cell_corners"][c]), expected[c]) << c;
 }
@@ -112,8 +112,8 @@ TEST(Info, LevelsAndHeightAreTakenFromTheCommandLine) {
     // tiny_ijk: value 100 i + 10 j + k. Every level between 22 and 122 or
     // between 122 and 200 is crossed by 2 segments in each of the 3 slices of
     // directions 1 and 2 and by none of direction 0; above 222 nothing is.
-    const json info = InfoJson(
-        {"--levels", "50,150,250", "--height", "2", Example("tiny_ijk_3x3x3.fou")});
+    const json info =
+        InfoJson({"--levels", "50,150,250", "--height", "2", Example("tiny_ijk_3x3x3.fou")});
     const json& m = info["maps"][0];
     EXPECT_EQ(Floats(m["levels"]), (std::vector<float>{50, 150, 250}));
     EXPECT_EQ(m["contours3d"], json::array({12, 12, 0}));
@@ -133,8 +133,8 @@ TEST(Info, LevelsAndHeightAreTakenFromTheCommandLine) {
 }
 
 TEST(Info, Levels2SetsTheSecondaryMapOnly) {
-    const json info = InfoJson({"--levels2=-1,0.5,2000", Example("tiny_ijk_3x3x3.fou"),
-                                Example("tiny_1to8_2x2x2.grd")});
+    const json info = InfoJson(
+        {"--levels2=-1,0.5,2000", Example("tiny_ijk_3x3x3.fou"), Example("tiny_1to8_2x2x2.grd")});
     EXPECT_EQ(Floats(info["maps"][0]["levels"]), Floats(FiguresOf("tiny_ijk_3x3x3.fou")["levels"]));
     EXPECT_EQ(Floats(info["maps"][1]["levels"]), (std::vector<float>{-1, 0.5f, 2000}));
     // Levels outside the values 1 .. 8 cross nothing.

@@ -1,11 +1,12 @@
 // Value parsing of the headless options and the JSON number format.
+#include "cli/options.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "cli/json_out.h"
-#include "cli/options.h"
 
 namespace vyr::cli {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "png_decode.h"
 #include "run_program.h"
 
 namespace vyr::test {
@@ -56,8 +57,8 @@ TEST(Output, FileSizesAndHeaders) {
         int width, height;
         std::size_t fileBytes;
     };
-    for (const Case& c : {Case{"", 640, 480, 921654}, Case{"641x480", 641, 480, 923574},
-                          Case{"1x1", 1, 1, 58}}) {
+    for (const Case& c :
+         {Case{"", 640, 480, 921654}, Case{"641x480", 641, 480, 923574}, Case{"1x1", 1, 1, 58}}) {
         std::vector<std::string> options;
         if (!c.size.empty()) options = {"--size", c.size};
         const Bmp bmp = Render(options, Example("tiny_ijk_3x3x3.fou"));
@@ -111,6 +112,29 @@ TEST(Output, ViewOptionsChangeThePicture) {
     EXPECT_NE(Render({"--size", "160x120", "--zoom", "0.5"}, kQuartz).bytes, plain.bytes);
     EXPECT_NE(Render({"--size", "160x120", "--ortho"}, kQuartz).bytes, plain.bytes);
     EXPECT_NE(Render({"--size", "160x120", "--levels", "10,20,30"}, kQuartz).bytes, plain.bytes);
+}
+
+TEST(Output, PngHoldsTheSamePictureAsTheBmp) {
+    TempDir dir;
+    const std::string png = (dir / "picture.PNG").string();
+    const ProgramRun run = RunVyr({"--output", png, "--size", "201x150", kQuartz});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bmp bmp = Render({"--size", "201x150"}, kQuartz);
+    const std::size_t pngBytes = std::filesystem::file_size(png);
+    EXPECT_LT(pngBytes * 5, bmp.bytes.size());
+    const DecodedPng decoded = DecodePng(png);
+    if (!decoded.ran) GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.width, 201);
+    ASSERT_EQ(decoded.height, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 201; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(149 - y) * 201 + x) * 3;
+            const std::array<int, 3> bgr = {static_cast<std::uint8_t>(decoded.rgb[at + 2]),
+                                            static_cast<std::uint8_t>(decoded.rgb[at + 1]),
+                                            static_cast<std::uint8_t>(decoded.rgb[at])};
+            ASSERT_EQ(bgr, bmp.At(x, y)) << x << "," << y;
+        }
 }
 
 TEST(Output, FailuresWriteNothing) {

@@ -25,9 +25,12 @@ std::map<std::string, int> CylindersPerUnion(const std::string& text) {
     std::map<std::string, int> counts;
     int open = 0;
     for (const std::string& line : Lines(text)) {
-        if (line == "union {") open = 0;
-        else if (line.rfind("cylinder{", 0) == 0) ++open;
-        else if (line.rfind("pigment", 0) == 0) counts[line] += open, open = 0;
+        if (line == "union {")
+            open = 0;
+        else if (line.rfind("cylinder{", 0) == 0)
+            ++open;
+        else if (line.rfind("pigment", 0) == 0)
+            counts[line] += open, open = 0;
     }
     return counts;
 }
@@ -97,7 +100,8 @@ TEST(Pov, RealMapWritesItsSegmentsButTheDegenerateOnes) {
         const int traced = m["contours3d"][l].get<int>();
         const int written = counts.at("pigment { color Map0Level" + std::to_string(l) + "Color}}");
         EXPECT_LE(written, traced);
-        EXPECT_GE(written, traced * 0.98) << l;  // segments that cut a cell corner closely are shorter than 0.001
+        EXPECT_GE(written, traced * 0.98)
+            << l;  // segments that cut a cell corner closely are shorter than 0.001
     }
     EXPECT_EQ(counts.at("pigment {color Gray70}"), m["bonds"].get<int>());
 }
@@ -128,13 +132,14 @@ TEST(Pov, DefaultHeaderIsTheOneBesideTheProgram) {
     const std::string pov = (dir / "a.pov").string();
     const ProgramRun run = RunVyr({"--pov", pov, Example("tiny_ijk_3x3x3.fou")});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string header = ReadWholeFile(
-        std::filesystem::path(VYR_BINARY).parent_path() / "Vyr_POVray_head.def");
+    const std::string header =
+        ReadWholeFile(std::filesystem::path(VYR_BINARY).parent_path() / "Vyr_POVray_head.def");
     ASSERT_FALSE(header.empty());
     std::string copied;
     for (const std::string& line : Lines(header)) {
         if (line.rfind("//END OF FILE", 0) == 0) break;
-        copied += (line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1)) + "\n";
+        copied +=
+            (line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1)) + "\n";
     }
     EXPECT_THAT(ReadWholeFile(pov), StartsWith(copied + "union {\nunion {\n"));
 }

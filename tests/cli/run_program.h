@@ -31,7 +31,7 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 
 // A fresh empty folder, removed with its content on destruction.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vyr_cli_test_XXXXXX").string();
@@ -50,7 +50,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -80,8 +80,10 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     ProgramRun run;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -99,7 +101,9 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     return run;
 }
 
-inline ProgramRun RunVyr(const std::vector<std::string>& args) { return RunProgram(VYR_BINARY, args); }
+inline ProgramRun RunVyr(const std::vector<std::string>& args) {
+    return RunProgram(VYR_BINARY, args);
+}
 
 inline std::string Example(const std::string& name) {
     return (std::filesystem::path(VYR_EXAMPLES_DIR) / name).string();

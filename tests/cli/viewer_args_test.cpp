@@ -1,9 +1,10 @@
 // The viewer's command line and the choice between the viewer and the
 // headless modes.
+#include "cli/viewer_args.h"
+
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "cli/viewer_args.h"
 
 namespace vyr::cli {
 namespace {
@@ -72,7 +73,7 @@ TEST(ViewerArgs, MainHandsEveryNonHeadlessCallToTheViewer) {
     EXPECT_EQ(CallMain({"vyr"}, FakeViewer), 41);
     EXPECT_EQ(CallMain({"vyr", "-s", "a.fou"}, FakeViewer), 43);
     EXPECT_EQ(CallMain({"vyr", "--", "--info"}, FakeViewer), 43);  // a file named --info
-    EXPECT_EQ(CallMain({"vyr", "-x"}, FakeViewer), 42);  // the viewer reports it
+    EXPECT_EQ(CallMain({"vyr", "-x"}, FakeViewer), 42);            // the viewer reports it
     EXPECT_EQ(g_viewerCalls, 4);
     // Without a viewer such calls are wrong.
     EXPECT_EQ(CallMain({"vyr", "a.fou"}, nullptr), 2);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -106,6 +108,40 @@ TEST_F(AtomicFileTest, FailedWriteRemovesTheTemporaryFileAndKeepsTheTarget) {
     EXPECT_EQ(error, Path("out.txt") + ": File too large");
     EXPECT_EQ(Read(Path("out.txt")), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+}
+
+// Root may write any file, so as root the attempt runs as an ordinary user.
+std::string WriteAsOrdinaryUser(const std::string& path, const std::string& text) {
+    if (geteuid() != 0) return WriteFileAtomically(path, text);
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const std::string error = WriteFileAtomically(path, text);
+        const ssize_t n = write(fds[1], error.data(), error.size());
+        _exit(n == static_cast<ssize_t>(error.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string error;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) error.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return error;
+}
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced) {
+    Put(Path("ro.txt"), "old");
+    chmod(Path("ro.txt").c_str(), 0444);
+    chmod(dir_.c_str(), 0777);  // the folder itself would allow the rename
+    EXPECT_EQ(WriteAsOrdinaryUser(Path("ro.txt"), "new"), Path("ro.txt") + ": Permission denied");
+    EXPECT_EQ(Read(Path("ro.txt")), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"ro.txt"});
 }
 
 TEST_F(AtomicFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {

@@ -13,13 +13,18 @@ namespace {
 std::uint32_t Get32(const std::vector<std::uint8_t>& f, int at) {
     return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | std::uint32_t(f[at + 3]) << 24;
 }
-int Get16(const std::vector<std::uint8_t>& f, int at) { return f[at] | f[at + 1] << 8; }
+int Get16(const std::vector<std::uint8_t>& f, int at) {
+    return f[at] | f[at + 1] << 8;
+}
 
 TEST(Bmp, SizesAndRowPadding) {
     struct Case {
         int w, h;
         std::size_t row, file;
-    } cases[] = {{640, 480, 1920, 921654}, {641, 480, 1924, 923574}, {1, 1, 4, 58}, {2, 3, 8, 78},
+    } cases[] = {{640, 480, 1920, 921654},
+                 {641, 480, 1924, 923574},
+                 {1, 1, 4, 58},
+                 {2, 3, 8, 78},
                  {5000, 5000, 15000, 75000054}};
     for (const Case& c : cases) {
         EXPECT_EQ(BmpRowBytes(c.w), c.row) << c.w;

@@ -68,7 +68,8 @@ TEST(ProjectionMatrix, MapsTheFocalPlaneWindowToTheViewport) {
     ProjectionMatrix(p, m);
     auto project = [&](float x, float y, float z, float out[3]) {
         const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-        for (int i = 0; i < 3; ++i) out[i] = (m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i]) / cw;
+        for (int i = 0; i < 3; ++i)
+            out[i] = (m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i]) / cw;
     };
     float ndc[3];
     project(6, 6, 0, ndc);

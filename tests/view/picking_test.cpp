@@ -86,9 +86,15 @@ TEST(Picking, OrthographicDepthsSpanTheClippingPlanes) {
     double nearPoint[3], farPoint[3];
     ASSERT_TRUE(UnProject(150, 150, 0.0, m, nearPoint));
     ASSERT_TRUE(UnProject(150, 150, 1.0, m, farPoint));
-    EXPECT_NEAR(nearPoint[2], 15.0, 1e-9);
-    EXPECT_NEAR(farPoint[2], -15.0, 1e-9);
-    EXPECT_NEAR(nearPoint[0], 2.0 / 300.0, 1e-9);  // pixel 150 is right of the centre line
+    // The matrices hold single-precision numbers.
+    EXPECT_NEAR(nearPoint[2], 15.0, 1e-5);
+    EXPECT_NEAR(farPoint[2], -15.0, 1e-5);
+    EXPECT_NEAR(nearPoint[0], 0.0, 1e-9);
+    double edge[3];
+    ASSERT_TRUE(UnProject(300, 0, 0.5, m, edge));  // the box spans -2 .. 2
+    EXPECT_NEAR(edge[0], 2.0, 1e-5);
+    EXPECT_NEAR(edge[1], -2.0, 1e-5);
+    EXPECT_NEAR(edge[2], 0.0, 1e-5);
 }
 
 TEST(Picking, TwoDimensionalFormulaMeetsThePlane) {

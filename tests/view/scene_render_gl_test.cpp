@@ -26,7 +26,9 @@ Rgb At(const HeadlessImage& image, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-bool IsGrey(Rgb c) { return c.r == c.g && c.g == c.b && c.r >= 177 && c.r <= 180; }
+bool IsGrey(Rgb c) {
+    return c.r == c.g && c.g == c.b && c.r >= 177 && c.r <= 180;
+}
 
 constexpr Rgb kBackground{51, 102, 153};  // (0.2, 0.4, 0.6)
 constexpr Rgb kGreen{0, 255, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0};
@@ -131,10 +133,11 @@ TEST(SceneRenderGL, CellEdgesAndLevelColoursWhereTheyBelong) {
             if (c == kBackground || IsGrey(c)) continue;
             int level = 0;
             while (level < 3 && !(c == colour[level])) ++level;
-            ASSERT_LT(level, 3) << "unexpected colour " << c.r << "," << c.g << "," << c.b
-                                << " at " << x << "," << y;
+            ASSERT_LT(level, 3) << "unexpected colour " << c.r << "," << c.g << "," << c.b << " at "
+                                << x << "," << y;
             ++count[level];
-            EXPECT_LE(RadiusFromCentre(x, y), radius[level] + 0.15) << level << " at " << x << "," << y;
+            EXPECT_LE(RadiusFromCentre(x, y), radius[level] + 0.15)
+                << level << " at " << x << "," << y;
         }
     for (int level = 0; level < 3; ++level) EXPECT_GT(count[level], 50) << level;
     // The outermost level reaches out to its sphere's outline in all four directions.
@@ -209,11 +212,166 @@ TEST(SceneRenderGL, AnInvisibleLevelLeavesOnlyItsThreeDContours) {
     EXPECT_EQ(again.rgb, image.rgb);
 }
 
+void PutAtom(AtomList& list, int n, const char* symbol, float x, float y) {
+    AtomRecord& a = list.m_Atom[n];
+    a.szSymbol[0] = symbol[0];
+    a.szSymbol[1] = symbol[1];
+    a.fCart[0] = x;
+    a.fCart[1] = y;
+    a.fCart[2] = 0.0f;
+}
+
+// Pixels of the 41 x 41 square around (cx, cy) that are not background.
+int Covered(const HeadlessImage& image, int cx, int cy) {
+    int n = 0;
+    for (int y = cy - 20; y <= cy + 20; ++y)
+        for (int x = cx - 20; x <= cx + 20; ++x) n += !(At(image, x, y) == kBackground);
+    return n;
+}
+
+bool NearColour(const HeadlessImage& image, int cx, int cy, Rgb c) {
+    for (int y = cy - 1; y <= cy + 1; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            if (At(image, x, y) == c) return true;
+    return false;
+}
+
+TEST(SceneRenderGL, AtomsBondsPeaksAndCursor) {
+    auto scene = std::make_unique<CDensityScene>();
+    FillBlob(*scene);
+    DensityMap& map = scene->m_Model[0].m_Map;
+    for (auto& visible : map.m_bLevelVisible) visible = 0;
+    scene->m_bUnitCellVisible = 0;
+    scene->m_iProjectionMode = 1;
+    // Orthographic at zoom 1: scene (X, Y) at pixel (100 + 50 X, 100 + 50 Y).
+    AtomList& atoms = scene->m_Model[0].m_Structure;
+    PutAtom(atoms, 0, "O ", -1.2f, 0.0f);
+    PutAtom(atoms, 1, "H ", 1.2f, 0.0f);
+    PutAtom(atoms, 2, "H\0", 0.0f, 1.2f);  // no blank: grey, full radius
+    PutAtom(atoms, 3, "Cl", 0.0f, -1.2f);  // not carbon: both characters count
+    atoms.m_iNatoms = 4;
+    atoms.m_Bond[0] = {0, 3};
+    atoms.m_iNbonds = 1;
+    scene->m_Peaks.m_Atom[0].fCart[0] = 1.2f;
+    scene->m_Peaks.m_Atom[0].fCart[1] = 1.2f;
+    scene->m_Peaks.m_iNatoms = 1;
+    scene->m_bCursorShown = 1;  // at the origin
+    ViewState view;
+    view.m_iWidth = view.m_iHeight = 200;
+    HeadlessImage image;
+    ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
+
+    const Rgb oxygen = At(image, 40, 100), hydrogen = At(image, 160, 100);
+    const Rgb bare = At(image, 100, 160), chlorine = At(image, 100, 40);
+    // Lit colours: the white specular highlight adds the same to r, g and b.
+    EXPECT_GT(oxygen.r, oxygen.g + 80);
+    EXPECT_EQ(oxygen.g, oxygen.b);
+    EXPECT_GT(hydrogen.b, hydrogen.r + 20);
+    EXPECT_EQ(hydrogen.r, hydrogen.g);
+    for (Rgb grey : {bare, chlorine}) {
+        EXPECT_EQ(grey.r, grey.g);
+        EXPECT_EQ(grey.g, grey.b);
+        EXPECT_GT(grey.r, 40);
+        EXPECT_LT(grey.r, 140);  // 0.4 grey lit
+    }
+    // Radius 0.1 for "H ", 0.2 otherwise: 5 and 10 pixels.
+    EXPECT_NEAR(Covered(image, 160, 100), M_PI * 25, 25);
+    EXPECT_NEAR(Covered(image, 100, 160), M_PI * 100, 40);
+    // The bond, 0.8 grey, half-way between O and Cl.
+    EXPECT_TRUE(NearColour(image, 70, 70, Rgb{204, 204, 204}));
+    // The peak, yellow.
+    const Rgb peak = At(image, 160, 160);
+    EXPECT_EQ(peak.r, peak.g);
+    EXPECT_GT(peak.r, peak.b + 80);
+    // The cursor: white lines from -0.6 to 0.6, an orange sphere of 0.22 (11 pixels).
+    for (int d : {-28, -15, 15, 28}) {
+        EXPECT_TRUE(NearColour(image, 100 + d, 100, Rgb{255, 255, 255})) << d;
+        EXPECT_TRUE(NearColour(image, 100, 100 + d, Rgb{255, 255, 255})) << d;
+    }
+    EXPECT_EQ(At(image, 100 + 33, 100), kBackground);
+    const Rgb cursor = At(image, 100, 100);
+    EXPECT_GT(cursor.r, cursor.g);
+    EXPECT_GT(cursor.g, cursor.b);
+
+    // Without the molecule: no atoms or bonds, the peak and cursor stay.
+    scene->m_bMoleculeVisible = 0;
+    ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
+    EXPECT_EQ(Covered(image, 40, 100), 0);
+    EXPECT_FALSE(NearColour(image, 70, 70, Rgb{204, 204, 204}));
+    EXPECT_EQ(At(image, 160, 160), peak);
+}
+
+TEST(SceneRenderGL, AWidePictureShowsMoreSideways) {
+    auto scene = std::make_unique<CDensityScene>();
+    FillBlob(*scene);
+    for (auto& visible : scene->m_Model[0].m_Map.m_bLevelVisible) visible = 0;
+    SetCell(*scene, 1.5f);
+    scene->m_iProjectionMode = 1;
+    // Extent factor 2 across: the box is x -4 .. 4, y -2 .. 2.
+    ViewState view;
+    view.m_iWidth = 800;
+    view.m_iHeight = 400;
+    HeadlessImage image;
+    ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
+    ASSERT_EQ(image.width, 800);
+    EXPECT_TRUE(IsGrey(At(image, 250, 200)) || IsGrey(At(image, 249, 200)));
+    EXPECT_TRUE(IsGrey(At(image, 550, 200)) || IsGrey(At(image, 549, 200)));
+    EXPECT_TRUE(IsGrey(At(image, 400, 50)) || IsGrey(At(image, 400, 49)));
+    EXPECT_EQ(At(image, 400, 200), kBackground);
+    EXPECT_EQ(At(image, 240, 200), kBackground);
+}
+
+TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsNoContours) {
+    auto scene = std::make_unique<CDensityScene>();
+    FillBlob(*scene);
+    SetCell(*scene, 4.5f);
+    scene->m_iProjectionMode = 1;
+    scene->m_Contours.m_iCeiling = 100;
+    HeadlessImage image;
+    const std::string message = RenderHeadless(*scene, OrthoView(), &image);
+    EXPECT_NE(message.find("MAXCONTOURLINES"), std::string::npos) << message;
+    ASSERT_EQ(image.width, 200);
+    int grey = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgb c = At(image, x, y);
+            grey += IsGrey(c);
+            ASSERT_TRUE(c == kBackground || IsGrey(c)) << x << "," << y;
+        }
+    EXPECT_GT(grey, 600);  // the cell is still drawn
+}
+
+TEST(SceneRenderGL, ErrorsCarryTheirLocation) {
+    auto scene = std::make_unique<CDensityScene>();
+    EglContext context;
+    ASSERT_EQ(context.Open(32, 32), "");
+    {
+        SceneRenderer renderer(*scene);
+        renderer.SetFramebufferTarget(true);
+        ViewState view;
+        renderer.InitGLState(view);
+        renderer.OnSize(view, 32, 32);
+        glEnable(0x7FFF);  // an error left by earlier work
+        DrawResult r = renderer.OnDraw(view);
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0],
+                  "OpenGl Error: invalid enumerant\n Error location: OnDraw - begining");
+        EXPECT_TRUE(r.drawn);
+        // An unknown stereo mode draws nothing and checks nothing more.
+        view.m_iStereoMode = 7;
+        r = renderer.OnDraw(view);
+        EXPECT_FALSE(r.drawn);
+        EXPECT_TRUE(r.errors.empty());
+        renderer.ReleaseGL();
+    }
+    context.Close();
+}
+
 // The interlaced modes through the stencil pattern: compared row by row (or
 // column by column) with each eye drawn alone.
-class InterlaceGL : public ::testing::Test {
-protected:
-    static constexpr int kW = 161, kH = 120;
+class ContextGL : public ::testing::Test {
+  protected:
+    static constexpr int kW = 641, kH = 480;  // rows 0 .. 478 and columns 0 .. 640 even
 
     void SetUp() override {
         scene_ = std::make_unique<CDensityScene>();
@@ -281,7 +439,7 @@ bool SameColumn(const HeadlessImage& a, const HeadlessImage& b, int x) {
     return true;
 }
 
-TEST_F(InterlaceGL, RowsZeroTwoFourCarryTheRightEye) {
+TEST_F(ContextGL, RowsZeroTwoFourCarryTheRightEye) {
     const HeadlessImage both = Interlaced(2);
     const HeadlessImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
     int differing = 0;
@@ -292,7 +450,7 @@ TEST_F(InterlaceGL, RowsZeroTwoFourCarryTheRightEye) {
     EXPECT_GT(differing, kH / 3);  // the eyes differ enough for the check to mean something
 }
 
-TEST_F(InterlaceGL, ColumnsZeroTwoFourCarryTheRightEye) {
+TEST_F(ContextGL, ColumnsZeroTwoFourCarryTheRightEye) {
     const HeadlessImage both = Interlaced(3);
     const HeadlessImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
     int differing = 0;
@@ -301,6 +459,26 @@ TEST_F(InterlaceGL, ColumnsZeroTwoFourCarryTheRightEye) {
         EXPECT_TRUE(SameColumn(both, x % 2 == 0 ? right : left, x)) << "column " << x;
     }
     EXPECT_GT(differing, kW / 3);
+}
+
+TEST_F(ContextGL, AFreshContextCompilesItsOwnListsFromAnUpToDateStore) {
+    EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
+    ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
+    const HeadlessImage first = Read();
+    ASSERT_EQ(scene_->m_bContoursDirty, 0);
+    // A second renderer, as for a new window context, with the scene clean.
+    renderer_->ReleaseGL();
+    renderer_ = std::make_unique<SceneRenderer>(*scene_);
+    renderer_->SetFramebufferTarget(true);
+    renderer_->InitGLStateKeepRotation();
+    EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
+    ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
+    const HeadlessImage second = Read();
+    EXPECT_EQ(second.rgb, first.rgb);
+    int green = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) green += At(second, x, y) == kGreen;
+    EXPECT_GT(green, 50);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 namespace vyr {
 namespace {
 
-float Length(const Quaternion& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
+float Length(const Quaternion& q) {
+    return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+}
 
 TEST(BallHeight, SphereInsideAndSheetOutside) {
     EXPECT_FLOAT_EQ(BallHeight(0.8f, 0.0f, 0.0f), 0.8f);
-    EXPECT_NEAR(BallHeight(0.8f, 0.5f, 0.0f), std::sqrt(0.64f - 0.25f), 1e-6);  // 0.6245, on the sphere
+    EXPECT_NEAR(BallHeight(0.8f, 0.5f, 0.0f), std::sqrt(0.64f - 0.25f),
+                1e-6);  // 0.6245, on the sphere
     EXPECT_NEAR(BallHeight(0.8f, 0.5f, 0.0f), 0.6245f, 1e-4);
     EXPECT_FLOAT_EQ(BallHeight(0.8f, 1.0f, 0.0f), 0.32f);  // r^2 / (2d) on the sheet
     EXPECT_FLOAT_EQ(BallHeight(0.8f, 0.0f, -2.0f), 0.16f);

@@ -1,0 +1,59 @@
+// "Save BMP" after its dialogs, end to end: the largest example map drawn
+// off-screen at 5000 x 5000 in a fresh context (contours retraced there),
+// read back and written as a BMP file. Needs a display: run under xvfb-run.
+// Reports the peak resident memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "app/export_offscreen.h"
+#include "model/map_readers.h"
+#include "model/scene.h"
+#include "view/camera.h"
+
+namespace {
+
+const char* const kLargest = VYR_EXAMPLES_DIR "/lidocaine_menthol_omit_O7_N32_64x60x68.fou";
+
+void BM_SaveBmp5000(benchmark::State& state) {
+    auto scene = std::make_unique<vyr::CDensityScene>();
+    const vyr::ReadResult read = vyr::ReadMapFile(*scene, kLargest, 0);
+    if (!read.ok) {
+        state.SkipWithError(read.error.c_str());
+        return;
+    }
+    vyr::ViewState view;
+    const float turn[3] = {25.0f, -35.0f, 0.0f};
+    vyr::ApplyScreenRotation(view, turn);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("big.bmp").toStdString();
+    const int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const vyr::OffscreenResult saved = vyr::ExportPicture(*scene, view, size, size, path);
+        if (!saved.error.empty()) {
+            state.SkipWithError(saved.error.c_str());
+            return;
+        }
+    }
+    state.counters["file_MB"] =
+        static_cast<double>(QFile(QString::fromStdString(path)).size()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_SaveBmp5000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

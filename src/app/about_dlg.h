@@ -12,7 +12,7 @@ constexpr const char* kCiteRequest =
 class CAboutDlg : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 

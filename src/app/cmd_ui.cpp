@@ -4,7 +4,9 @@
 
 namespace vyr {
 
-void CCmdUI::Enable(bool enabled) { m_action->setEnabled(enabled); }
+void CCmdUI::Enable(bool enabled) {
+    m_action->setEnabled(enabled);
+}
 
 void CCmdUI::SetCheck(bool checked) {
     m_action->setCheckable(true);

@@ -6,12 +6,12 @@ class QAction;
 namespace vyr {
 
 class CCmdUI {
-public:
+  public:
     explicit CCmdUI(QAction* action) : m_action(action) {}
     void Enable(bool enabled);
     void SetCheck(bool checked);
 
-private:
+  private:
     QAction* m_action;
 };
 

@@ -57,8 +57,8 @@ bool IsCommandPending(int id) {
 const std::vector<MenuInfo>& MainMenu() {
     static const std::vector<MenuInfo> menu = {
         {"&File",
-         {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP, ID_SAVE_POVRAY, ID_SAVE_PEAKS,
-          ID_SEPARATOR, ID_APP_EXIT}},
+         {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP, ID_SAVE_POVRAY, ID_SAVE_PEAKS, ID_SEPARATOR,
+          ID_APP_EXIT}},
         {"&Edit", {ID_ADD_PEAK, ID_CLEAR_PEAKS}},
         {"&Preferences", {ID_ANIMATION, ID_BACKGROUND_COLOR, ID_GENERAL_SETUP}},
         {"&View",
@@ -71,9 +71,17 @@ const std::vector<MenuInfo>& MainMenu() {
 
 const std::vector<int>& ToolbarButtons() {
     static const std::vector<int> buttons = {
-        ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP,   ID_SAVE_PEAKS,
-        ID_SEPARATOR, ID_ADD_PEAK,       ID_SEPARATOR,  ID_LEVEL_CONTROL_PRIMARY,
-        ID_LEVEL_CONTROL_SECONDARY,      ID_SEPARATOR,  ID_APP_ABOUT,
+        ID_FILE_OPEN,
+        ID_OPEN_SECONDARY,
+        ID_SAVE_BMP,
+        ID_SAVE_PEAKS,
+        ID_SEPARATOR,
+        ID_ADD_PEAK,
+        ID_SEPARATOR,
+        ID_LEVEL_CONTROL_PRIMARY,
+        ID_LEVEL_CONTROL_SECONDARY,
+        ID_SEPARATOR,
+        ID_APP_ABOUT,
     };
     return buttons;
 }

@@ -2,7 +2,6 @@
 
 // The buffer-object prototypes must come before Qt's own OpenGL header.
 #include "view/gl_api.h"
-// (keep the order above)
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/about_dlg.h"
 #include "app/cmd_ui.h"
@@ -56,6 +58,7 @@ void CMainFrame::CreateMenus() {
                 menu->addAction(MakeAction(id));
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        menu->installEventFilter(this);
     }
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence("Ctrl+O"));
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
@@ -81,6 +84,7 @@ void CMainFrame::CreateToolBar() {
             m_pToolBar->addSeparator();
         else
             m_pToolBar->addAction(MakeAction(id));
+        if (id != ID_SEPARATOR) m_pToolBar->widgetForAction(Action(id))->installEventFilter(this);
     }
 }
 
@@ -99,27 +103,77 @@ void CMainFrame::CreateStatusBar() {
     }
 }
 
+// Disabled menu items and buttons prompt as well, as enabled ones do.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    QAction* action = nullptr;
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::MouseMove)
+        action = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (auto* button = qobject_cast<QToolButton*>(watched)) {
+        if (event->type() == QEvent::Enter) action = button->defaultAction();
+        if (event->type() == QEvent::Leave && !button->isEnabled()) statusBar()->clearMessage();
+    }
+    if (action != nullptr && !action->isEnabled() && !action->isSeparator())
+        statusBar()->showMessage(action->statusTip());
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::OnCommand(int id) {
     if (IsCommandPending(id)) return;
     switch (id) {
-        case ID_FILE_NEW: SetDocument(QString()); m_pView->update(); break;
-        case ID_FILE_OPEN: m_pView->OnOpenPrimary(); break;
-        case ID_OPEN_SECONDARY: m_pView->OnOpenSecondary(); break;
-        case ID_SAVE_BMP: m_pView->OnSaveBmp(); break;
-        case ID_SAVE_POVRAY: m_pView->OnSavePovray(); break;
-        case ID_SAVE_PEAKS: m_pView->OnSavePeakList(); break;
-        case ID_APP_EXIT: close(); break;
-        case ID_ADD_PEAK: m_pView->OnAddPeak(); break;
-        case ID_CLEAR_PEAKS: m_pView->OnClearPeaks(); break;
-        case ID_ANIMATION: m_pView->OnAnimation(); break;
-        case ID_BACKGROUND_COLOR: m_pView->OnBackgroundColor(); break;
-        case ID_GENERAL_SETUP: m_pView->OnGeneralSetup(); break;
-        case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
-        case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
-        case ID_LEVEL_CONTROL_PRIMARY: m_pView->OnLevelControlPrimary(); break;
-        case ID_LEVEL_CONTROL_SECONDARY: m_pView->OnLevelControlSecondary(); break;
-        case ID_APP_ABOUT: OnAppAbout(); break;
-        default: break;
+        case ID_FILE_NEW:
+            SetDocument(QString());
+            m_pView->update();
+            break;
+        case ID_FILE_OPEN:
+            m_pView->OnOpenPrimary();
+            break;
+        case ID_OPEN_SECONDARY:
+            m_pView->OnOpenSecondary();
+            break;
+        case ID_SAVE_BMP:
+            m_pView->OnSaveBmp();
+            break;
+        case ID_SAVE_POVRAY:
+            m_pView->OnSavePovray();
+            break;
+        case ID_SAVE_PEAKS:
+            m_pView->OnSavePeakList();
+            break;
+        case ID_APP_EXIT:
+            close();
+            break;
+        case ID_ADD_PEAK:
+            m_pView->OnAddPeak();
+            break;
+        case ID_CLEAR_PEAKS:
+            m_pView->OnClearPeaks();
+            break;
+        case ID_ANIMATION:
+            m_pView->OnAnimation();
+            break;
+        case ID_BACKGROUND_COLOR:
+            m_pView->OnBackgroundColor();
+            break;
+        case ID_GENERAL_SETUP:
+            m_pView->OnGeneralSetup();
+            break;
+        case ID_VIEW_TOOLBAR:
+            m_pToolBar->setVisible(!m_pToolBar->isVisible());
+            break;
+        case ID_VIEW_STATUS_BAR:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            break;
+        case ID_LEVEL_CONTROL_PRIMARY:
+            m_pView->OnLevelControlPrimary();
+            break;
+        case ID_LEVEL_CONTROL_SECONDARY:
+            m_pView->OnLevelControlSecondary();
+            break;
+        case ID_APP_ABOUT:
+            OnAppAbout();
+            break;
+        default:
+            break;
     }
     UpdateCommandUI();
 }
@@ -133,16 +187,32 @@ void CMainFrame::UpdateCommandUI() {
             continue;
         }
         switch (id) {
-            case ID_ADD_PEAK: m_pView->OnUpdateAddPeak(&ui); break;
+            case ID_ADD_PEAK:
+                m_pView->OnUpdateAddPeak(&ui);
+                break;
             case ID_CLEAR_PEAKS:
-            case ID_SAVE_PEAKS: m_pView->OnUpdatePeakList(&ui); break;
-            case ID_ANIMATION: m_pView->OnUpdateAnimation(&ui); break;
-            case ID_LEVEL_CONTROL_PRIMARY: m_pView->OnUpdateLevelPrimary(&ui); break;
-            case ID_LEVEL_CONTROL_SECONDARY: m_pView->OnUpdateLevelSecondary(&ui); break;
+            case ID_SAVE_PEAKS:
+                m_pView->OnUpdatePeakList(&ui);
+                break;
+            case ID_ANIMATION:
+                m_pView->OnUpdateAnimation(&ui);
+                break;
+            case ID_LEVEL_CONTROL_PRIMARY:
+                m_pView->OnUpdateLevelPrimary(&ui);
+                break;
+            case ID_LEVEL_CONTROL_SECONDARY:
+                m_pView->OnUpdateLevelSecondary(&ui);
+                break;
             // isHidden: the bars count as shown before the frame itself is.
-            case ID_VIEW_TOOLBAR: ui.SetCheck(!m_pToolBar->isHidden()); break;
-            case ID_VIEW_STATUS_BAR: ui.SetCheck(!statusBar()->isHidden()); break;
-            default: ui.Enable(true); break;
+            case ID_VIEW_TOOLBAR:
+                ui.SetCheck(!m_pToolBar->isHidden());
+                break;
+            case ID_VIEW_STATUS_BAR:
+                ui.SetCheck(!statusBar()->isHidden());
+                break;
+            default:
+                ui.Enable(true);
+                break;
         }
     }
 }
@@ -153,7 +223,9 @@ void CMainFrame::SetDocument(const QString& path) {
     UpdateTitle();
 }
 
-void CMainFrame::UpdateTitle() { setWindowTitle(m_strDocName + " - " + kAppTitle); }
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(m_strDocName + " - " + kAppTitle);
+}
 
 void CMainFrame::OnAppAbout() {
     CAboutDlg dialog(this);

@@ -16,7 +16,7 @@ class CVyrView;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit CMainFrame(int stereoMode, QWidget* parent = nullptr);
 
     CVyrView* View() const { return m_pView; }
@@ -36,7 +36,10 @@ public:
 
     void OnAppAbout();
 
-private:
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

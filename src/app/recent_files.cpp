@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kGroup = "Recent File List";
 
-QString Key(int n) { return QString("File%1").arg(n + 1); }
+QString Key(int n) {
+    return QString("File%1").arg(n + 1);
+}
 
 }  // namespace
 

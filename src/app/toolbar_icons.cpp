@@ -1,9 +1,9 @@
 #include "app/toolbar_icons.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <QPainterPath>
 
 #include "app/commands.h"
 

@@ -51,8 +51,12 @@ void ShowMessage(QWidget* parent, const QString& text) {
         StandardShowMessage(parent, text);
 }
 
-void SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
-void SetMessageShower(MessageShower shower) { Shower() = std::move(shower); }
+void SetFileChooser(FileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+void SetMessageShower(MessageShower shower) {
+    Shower() = std::move(shower);
+}
 
 QString QtFilterFromPipes(const QString& pipes) {
     const QStringList parts = pipes.split('|');

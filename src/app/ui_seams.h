@@ -9,10 +9,10 @@ class QWidget;
 namespace vyr {
 
 struct FileDialogSpec {
-    bool save = false;            // save dialog (with overwrite confirmation) or open dialog
-    QString initialName;          // file name shown at first
-    QString filter;               // in the "Name (*.x)|*.x|...||" form
-    QString defaultSuffix;        // added to a typed name without an ending; may be empty
+    bool save = false;      // save dialog (with overwrite confirmation) or open dialog
+    QString initialName;    // file name shown at first
+    QString filter;         // in the "Name (*.x)|*.x|...||" form
+    QString defaultSuffix;  // added to a typed name without an ending; may be empty
 };
 
 // Returns the chosen path, or an empty string when the user cancelled.

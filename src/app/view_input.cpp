@@ -14,14 +14,22 @@ namespace {
 interaction::ViewKey KeyOf(int qtKey) {
     using interaction::ViewKey;
     switch (qtKey) {
-        case Qt::Key_Home: return ViewKey::kHome;
-        case Qt::Key_Left: return ViewKey::kLeft;
-        case Qt::Key_Right: return ViewKey::kRight;
-        case Qt::Key_Up: return ViewKey::kUp;
-        case Qt::Key_Down: return ViewKey::kDown;
-        case Qt::Key_A: return ViewKey::kA;
-        case Qt::Key_Z: return ViewKey::kZ;
-        default: return ViewKey::kOther;
+        case Qt::Key_Home:
+            return ViewKey::kHome;
+        case Qt::Key_Left:
+            return ViewKey::kLeft;
+        case Qt::Key_Right:
+            return ViewKey::kRight;
+        case Qt::Key_Up:
+            return ViewKey::kUp;
+        case Qt::Key_Down:
+            return ViewKey::kDown;
+        case Qt::Key_A:
+            return ViewKey::kA;
+        case Qt::Key_Z:
+            return ViewKey::kZ;
+        default:
+            return ViewKey::kOther;
     }
 }
 
@@ -74,6 +82,8 @@ void CVyrView::OnAnimation() {
     emit commandStateChanged();
 }
 
-void CVyrView::OnUpdateAnimation(CCmdUI* cmdUI) { cmdUI->SetCheck(m_bAnimation); }
+void CVyrView::OnUpdateAnimation(CCmdUI* cmdUI) {
+    cmdUI->SetCheck(m_bAnimation);
+}
 
 }  // namespace vyr

@@ -40,7 +40,11 @@ void CVyrView::OnOpen(int m) {
     update();
 }
 
-void CVyrView::OnOpenPrimary() { OnOpen(0); }
-void CVyrView::OnOpenSecondary() { OnOpen(1); }
+void CVyrView::OnOpenPrimary() {
+    OnOpen(0);
+}
+void CVyrView::OnOpenSecondary() {
+    OnOpen(1);
+}
 
 }  // namespace vyr

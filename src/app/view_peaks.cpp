@@ -1,6 +1,5 @@
 // Picking with the right button, and the peak commands.
 #include <QFile>
-
 #include <cstdio>
 
 #include "app/cmd_ui.h"
@@ -54,7 +53,9 @@ void CVyrView::OnAddPeak() {
     emit commandStateChanged();
 }
 
-void CVyrView::OnUpdateAddPeak(CCmdUI* cmdUI) { cmdUI->Enable(CanAddPeak(*this)); }
+void CVyrView::OnUpdateAddPeak(CCmdUI* cmdUI) {
+    cmdUI->Enable(CanAddPeak(*this));
+}
 
 void CVyrView::OnClearPeaks() {
     ClearPeaks(*this);
@@ -62,7 +63,9 @@ void CVyrView::OnClearPeaks() {
     emit commandStateChanged();
 }
 
-void CVyrView::OnUpdatePeakList(CCmdUI* cmdUI) { cmdUI->Enable(HasPeaks(*this)); }
+void CVyrView::OnUpdatePeakList(CCmdUI* cmdUI) {
+    cmdUI->Enable(HasPeaks(*this));
+}
 
 void CVyrView::OnSavePeakList() {
     if (!HasPeaks(*this)) return;

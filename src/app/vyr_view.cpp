@@ -60,6 +60,10 @@ CVyrView::CVyrView(int stereoMode, QWidget* parent) : QOpenGLWidget(parent) {
     m_fBackground[0] = m_fBackground[1] = m_fBackground[2] = 0.0f;
 
     setFormat(FormatForStereoMode(stereoMode));
+    // Keep the framebuffer between repaints: the default behaviour discards
+    // its attachments before every paint, and with them the stencil pattern
+    // that the last resize drew. Every paint clears colour and depth itself.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     connect(&m_timer, &QTimer::timeout, this, &CVyrView::OnTimer);
@@ -72,7 +76,9 @@ CVyrView::~CVyrView() {
     DestroyLevelDialogs();
 }
 
-void CVyrView::ReportContextError(int code) { QueueMessage(ContextErrorText(code)); }
+void CVyrView::ReportContextError(int code) {
+    QueueMessage(ContextErrorText(code));
+}
 
 void CVyrView::initializeGL() {
     QOpenGLContext* ctx = context();
@@ -170,7 +176,11 @@ void CVyrView::ShowQueuedMessages() {
     m_bShowingMessages = false;
 }
 
-int CVyrView::PhysicalX(double x) const { return static_cast<int>(x * devicePixelRatioF() + 0.5); }
-int CVyrView::PhysicalY(double y) const { return static_cast<int>(y * devicePixelRatioF() + 0.5); }
+int CVyrView::PhysicalX(double x) const {
+    return static_cast<int>(x * devicePixelRatioF() + 0.5);
+}
+int CVyrView::PhysicalY(double y) const {
+    return static_cast<int>(y * devicePixelRatioF() + 0.5);
+}
 
 }  // namespace vyr

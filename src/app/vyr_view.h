@@ -35,7 +35,7 @@ const char* ContextErrorText(int code);
 class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     Q_OBJECT
 
-public:
+  public:
     // Reads the element table (see StartupError) and sets the surface format of
     // the stereo mode, which is fixed for the life of the view.
     explicit CVyrView(int stereoMode, QWidget* parent = nullptr);
@@ -93,16 +93,16 @@ public:
     CLevelControlDlg* m_pLevelDlgPrimary = nullptr;
     CLevelControlDlg* m_pLevelDlgSecondary = nullptr;
 
-public slots:
+  public slots:
     // Posted (queued) by the level dialogs: map 0 primary, 1 secondary.
     void OnLevelDlgChange(int map);
     void OnLevelDlgClose(int map);
 
-signals:
+  signals:
     // The state behind some command's enabling or check mark may have changed.
     void commandStateChanged();
 
-protected:
+  protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;  // OnDraw
@@ -113,7 +113,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void CreateLevelDialogs();
     void DestroyLevelDialogs();
 

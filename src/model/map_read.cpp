@@ -50,9 +50,13 @@ std::string UnknownElementsWarning(const std::vector<std::pair<std::string, int>
 }  // namespace
 
 std::string OpenForReading(const std::string& path, std::ifstream& file) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return path + ": " + std::generic_category().message(EISDIR);
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) return path + ": " + std::generic_category().message(EISDIR);
+    // A device such as /dev/zero could be read for ever.
+    if (fs::is_character_file(status) || fs::is_block_file(status) || fs::is_socket(status))
+        return path + ": not a regular file";
     errno = 0;
     file.open(path, std::ios::in | std::ios::binary);
     if (file.is_open()) return "";

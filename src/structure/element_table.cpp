@@ -32,7 +32,7 @@ void ReadRow(std::string_view line, ElementParams& row) {
     row.fBondTolerance = ParseFloat(Columns(line, 28, 30));
     const std::string_view symbol = Columns(line, 34, 35);
     std::memset(row.szSymbol, 0, sizeof row.szSymbol);
-    std::memcpy(row.szSymbol, symbol.data(), symbol.size());
+    for (std::size_t n = 0; n < symbol.size(); ++n) row.szSymbol[n] = symbol[n];
     row.fCols38to47 = ParseFloat(Columns(line, 38, 47));
 }
 

@@ -81,13 +81,26 @@ bool KeyDown(ViewState& v, ViewKey key) {
         case ViewKey::kHome:
             v.m_fTransX = v.m_fTransY = v.m_fTransZ = 0.0f;
             return true;
-        case ViewKey::kLeft: dir = ux, sign = -1.0f; break;
-        case ViewKey::kRight: dir = ux; break;
-        case ViewKey::kUp: dir = uy; break;
-        case ViewKey::kDown: dir = uy, sign = -1.0f; break;
-        case ViewKey::kA: dir = uz; break;
-        case ViewKey::kZ: dir = uz, sign = -1.0f; break;
-        case ViewKey::kOther: return false;
+        case ViewKey::kLeft:
+            dir = ux, sign = -1.0f;
+            break;
+        case ViewKey::kRight:
+            dir = ux;
+            break;
+        case ViewKey::kUp:
+            dir = uy;
+            break;
+        case ViewKey::kDown:
+            dir = uy, sign = -1.0f;
+            break;
+        case ViewKey::kA:
+            dir = uz;
+            break;
+        case ViewKey::kZ:
+            dir = uz, sign = -1.0f;
+            break;
+        case ViewKey::kOther:
+            return false;
     }
     v.m_fTransX += sign * kKeyStep * dir[0];
     v.m_fTransY += sign * kKeyStep * dir[1];

@@ -9,9 +9,9 @@ namespace vyr::interaction {
 // The keys that move the scene; every other key is kOther.
 enum class ViewKey { kHome, kLeft, kRight, kUp, kDown, kA, kZ, kOther };
 
-constexpr float kKeyStep = 0.5f;     // eye-space units per key press
-constexpr float kWheelIn = 1.1f;     // zoom factor of a wheel step away from the user
-constexpr float kWheelOut = 0.9f;    // of any other wheel step
+constexpr float kKeyStep = 0.5f;   // eye-space units per key press
+constexpr float kWheelIn = 1.1f;   // zoom factor of a wheel step away from the user
+constexpr float kWheelOut = 0.9f;  // of any other wheel step
 
 // Window point (client pixels, y from the top) normalised to -1 .. 1 over the
 // stored viewport size, y upward.

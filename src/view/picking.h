@@ -7,9 +7,9 @@ namespace vyr {
 class CDensityScene;
 
 struct PickMatrices {
-    double modelview[16];   // column-major, as glGetDoublev returns them
+    double modelview[16];  // column-major, as glGetDoublev returns them
     double projection[16];
-    int viewport[4];        // x, y, width, height
+    int viewport[4];  // x, y, width, height
 };
 
 // The scene point at window point (winX, winY) and window depth winZ (0 near

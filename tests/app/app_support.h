@@ -16,11 +16,11 @@
 namespace vyr::testing {
 
 class AppSandbox {
-public:
+  public:
     AppSandbox() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        qputenv("VYR_LOG", QFile::encodeName(dir.filePath("Vyr.log")));
+        qputenv("VYR_LOG", QFile::encodeName(LogPath()));
         SetMessageShower([this](QWidget*, const QString& text) { messages << text; });
         SetFileChooser([this](QWidget*, const FileDialogSpec& spec) {
             specs << spec;
@@ -44,8 +44,13 @@ public:
         return Write(name, QByteArray::fromStdString(MakeFouText(n, value)));
     }
     QString Example(const QString& name) const { return QDir(VYR_EXAMPLES_DIR).filePath(name); }
+    // The log's path is taken once per process, so all sandboxes share one.
+    static QString LogPath() {
+        static QTemporaryDir logDir;
+        return logDir.filePath("Vyr.log");
+    }
     QByteArray Log() const {
-        QFile file(dir.filePath("Vyr.log"));
+        QFile file(LogPath());
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }

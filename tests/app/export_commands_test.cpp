@@ -78,12 +78,13 @@ ViewSnapshot Snapshot(const CVyrView& v) {
 class ExportCommandsTest : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<CVyrView> m_view;
     QStringList m_messages;
     QList<FileDialogSpec> m_fileDialogs;
     QString m_chosenPath;  // what the file dialog returns; empty: cancelled
     QTemporaryDir m_dir;
+    QTemporaryDir m_logDir;  // the diagnostic log of the map reads
 
     void MakeView(int stereoMode) {
         m_view = std::make_unique<CVyrView>(stereoMode);
@@ -122,8 +123,11 @@ class ExportCommandsTest : public QObject {
         return refusals;
     }
 
-  private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid() && m_logDir.isValid());
+        qputenv("VYR_LOG", QFile::encodeName(m_logDir.filePath("Vyr.log")));
+    }
     void init() {
         m_messages.clear();
         m_fileDialogs.clear();

@@ -26,7 +26,7 @@ const float kPrimaryColors[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
 // Records the dialog's requests in the order the receiver handles them.
 class Receiver : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit Receiver(CLevelControlDlg& dialog) {
         connect(
             &dialog, &CLevelControlDlg::LevelDlgChange, this,
@@ -71,10 +71,10 @@ QStringList EditTexts(const CLevelControlDlg& d) {
 class LevelDialogTest : public QObject {
     Q_OBJECT
 
-  private:
+private:
     QStringList m_messages;
 
-  private slots:
+private slots:
     void init() {
         m_messages.clear();
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });

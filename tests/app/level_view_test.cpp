@@ -2,10 +2,12 @@
 // enabling, and the posted change and close requests reaching the map.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -43,15 +45,21 @@ void SetRange0To10(DensityMap& map) {
 class LevelViewTest : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<CVyrView> m_view;
+    QTemporaryDir m_logDir;
     QStringList m_messages;
 
     DensityMap& Map(int m) { return m_view->m_Model[m].m_Map; }
     // Handles the requests posted to the view, but not the repaint they ask for.
     void DeliverPosted() { QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall); }
 
-  private slots:
+private slots:
+    // The diagnostic log of the map reads goes to a temporary folder.
+    void initTestCase() {
+        QVERIFY(m_logDir.isValid());
+        qputenv("VYR_LOG", QFile::encodeName(m_logDir.filePath("Vyr.log")));
+    }
     void init() {
         m_messages.clear();
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });

@@ -1,9 +1,11 @@
 // "Background Color" and "General Setup" driven through their real dialogs.
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFile>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/general_setup_dlg.h"
@@ -16,8 +18,9 @@ using namespace vyr;
 class PrefsCommandsTest : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<CVyrView> m_view;
+    QTemporaryDir m_logDir;
     QStringList m_messages;
 
     // Runs the colour command, choosing `color` (or cancelling when invalid).
@@ -43,7 +46,12 @@ class PrefsCommandsTest : public QObject {
         return {m_view->m_fBackground[0], m_view->m_fBackground[1], m_view->m_fBackground[2]};
     }
 
-  private slots:
+private slots:
+    // The diagnostic log of the map reads goes to a temporary folder.
+    void initTestCase() {
+        QVERIFY(m_logDir.isValid());
+        qputenv("VYR_LOG", QFile::encodeName(m_logDir.filePath("Vyr.log")));
+    }
     void init() {
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });
         m_view = std::make_unique<CVyrView>(0);

@@ -2,6 +2,7 @@
 // picking with the right button, the peak commands and their enabling,
 // rotation, animation, wheel and keys.
 #include <QAction>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <QtTest>
@@ -30,7 +31,8 @@ QPoint WhereDrawn(const CVyrView& view, const float p[3]) {
     const double* pr = view.LastProjection();
     const int* vp = view.LastViewport();
     double eye[4], clip[4];
-    for (int r = 0; r < 4; ++r) eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
+    for (int r = 0; r < 4; ++r)
+        eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
     for (int r = 0; r < 4; ++r)
         clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
     const double wx = vp[0] + vp[2] * (clip[0] / clip[3] + 1) / 2;
@@ -51,7 +53,7 @@ void Wheel(QWidget* widget, int delta) {
 class ViewInteractionTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
     void openCommandsReadBothModels();
@@ -62,7 +64,7 @@ private slots:
     void animationTurnsOnTicksAndStopsOnAClick();
     void wheelAndKeysMoveTheSceneOtherKeysDoNothing();
 
-private:
+  private:
     void ShowFrame();
 
     testing::AppSandbox* sandbox = nullptr;
@@ -144,7 +146,8 @@ void ViewInteractionTest::openFailuresAndUnknownElementsAreReported() {
     QCOMPARE(sandbox->messages.size(), 1);
     const QString message = sandbox->messages[0];
     QVERIFY2(message.startsWith("Unknown element name in your data"), qPrintable(message));
-    QVERIFY2(message.contains("Xx (2 atoms)") && message.contains("Qz (1 atom)"),
+    QVERIFY2(message.contains(QRegularExpression("Xx\"? \\(2 atoms\\)")) &&
+                 message.contains(QRegularExpression("Qz\"? \\(1 atom\\)")),
              qPrintable(message));
 }
 

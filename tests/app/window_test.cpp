@@ -69,12 +69,21 @@ int GreenPixels(const QImage& image) {
     return count;
 }
 
+// Stencil values of a block of the view's framebuffer, bottom row first.
+QByteArray StencilAt(CVyrView* view, int x, int y, int width, int height) {
+    view->makeCurrent();
+    QByteArray values(width * height, '\xff');
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, values.data());
+    return values;
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startsUntitledWithEmptyView();
     void menusCarryEveryItemWithItsIdAndText();
     void toolbarButtonsInOrder();
@@ -85,6 +94,7 @@ private slots:
     void unreadableCommandLineMapIsReportedAndLeftEmpty();
     void ctrlNReturnsToUntitledAndCtrlOOpens();
     void rowInterlacedViewCarriesTheRightEyeOnEvenRows();
+    void columnInterlacedPatternFollowsResizes();
     void quadBufferStereoFallsBackToMonoOnce();
     void wrongCallsAndMissingDisplayEndTheProgram();
 };
@@ -223,6 +233,11 @@ void WindowTest::toolbarPromptsAndTooltips() {
     QVERIFY(open != nullptr);
     QTest::mouseMove(open);
     QTRY_COMPARE(frame.statusBar()->currentMessage(), QString("Open primary map data file"));
+    QWidget* save = frame.ToolBar()->widgetForAction(frame.Action(ID_SAVE_PEAKS));
+    QVERIFY(!save->isEnabled());  // no peaks yet, and it prompts all the same
+    QTest::mouseMove(save);
+    QTRY_COMPARE(frame.statusBar()->currentMessage(),
+                 QString("Save position of peaks in CRYSTALS compatible format"));
     QWidget* about = frame.ToolBar()->widgetForAction(frame.Action(ID_APP_ABOUT));
     QTest::mouseMove(about);
     QTRY_COMPARE(frame.statusBar()->currentMessage(),
@@ -293,6 +308,7 @@ void WindowTest::ctrlNReturnsToUntitledAndCtrlOOpens() {
     CMainFrame frame(0);
     OpenStartupMaps(frame, {sandbox.Example(kQuartz).toStdString()});
     frame.show();
+    frame.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(frame.View(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(frame.windowTitle(), QString("Untitled - Vyr"));
@@ -315,6 +331,9 @@ void WindowTest::rowInterlacedViewCarriesTheRightEyeOnEvenRows() {
     const QImage interlaced = view->grabFramebuffer();
     QVERIFY(sandbox.messages.isEmpty());
     QCOMPARE(view->m_iStereoMode, 2);
+
+    // The widget's framebuffer holds the pattern: stencil 1 on rows 0, 2, 4 ...
+    QCOMPARE(StencilAt(view, 5, 0, 1, 8), QByteArray::fromHex("0100010001000100"));
 
     // Each eye drawn alone, without stencil, into a framebuffer of the same size.
     view->makeCurrent();
@@ -352,9 +371,31 @@ void WindowTest::rowInterlacedViewCarriesTheRightEyeOnEvenRows() {
             }
         }
     }
-    qDebug() << "size" << size << "wrong" << wrong[0] << wrong[1] << "other eye" << otherEye[0] << otherEye[1];
-    QCOMPARE(wrong[0], 0);
-    QCOMPARE(wrong[1], 0);
+    const QString counts =
+        QString(
+            "wrong eye on %1 pixels of even rows and %2 of odd rows (%3, %4 of them "
+            "the other eye)")
+            .arg(wrong[0])
+            .arg(wrong[1])
+            .arg(otherEye[0])
+            .arg(otherEye[1]);
+    QVERIFY2(wrong[0] == 0 && wrong[1] == 0, qPrintable(counts));
+}
+
+void WindowTest::columnInterlacedPatternFollowsResizes() {
+    testing::AppSandbox sandbox;
+    CMainFrame frame(3);
+    CVyrView* view = frame.View();
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    view->grabFramebuffer();
+    QCOMPARE(StencilAt(view, 0, 5, 8, 1), QByteArray::fromHex("0100010001000100"));
+    frame.resize(641, 480);
+    QTRY_COMPARE(view->m_iWidth, view->width());
+    view->grabFramebuffer();
+    const int last = view->m_iWidth - 1;
+    QCOMPARE(StencilAt(view, last - 1, 0, 2, 1), QByteArray::fromHex(last % 2 ? "0100" : "0001"));
+    QVERIFY(sandbox.messages.isEmpty());
 }
 
 void WindowTest::quadBufferStereoFallsBackToMonoOnce() {

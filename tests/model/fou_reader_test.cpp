@@ -258,6 +258,8 @@ TEST_F(FouReader, FilesThatCannotBeOpenedNameTheSystemCause) {
     EXPECT_EQ(r.error, "/nonexistent/map.fou: No such file or directory");
     r = ReadMapFile(scene, "/tmp", 0);
     EXPECT_EQ(r.error, "/tmp: Is a directory");
+    r = ReadMapFile(scene, "/dev/zero", 0);  // would never end
+    EXPECT_EQ(r.error, "/dev/zero: not a regular file");
     r = ReadMapFile(scene, "/nonexistent/map.GRD", 0);
     EXPECT_EQ(r.error, "/nonexistent/map.GRD: No such file or directory");
     EXPECT_TRUE(before.Matches(scene));

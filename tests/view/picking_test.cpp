@@ -113,7 +113,7 @@ TEST(Picking, TwoDimensionalFormulaMeetsThePlane) {
 }
 
 class PickScene : public ::testing::Test {
-protected:
+  protected:
     void Load(const std::string& text) {
         std::istringstream in(text);
         ASSERT_TRUE(ReadFouStream(*scene, in, "test.fou", 0).ok);

@@ -23,8 +23,9 @@ using vyr::MAXGRID;
 
 constexpr int kN = MAXGRID;
 constexpr int kAtoms = 200;
-constexpr double kSigma = 2.5;     // grid steps
-constexpr double kNoise = 0.0251;  // standard deviation of the added noise (an atom peaks at 0.6 to 1.4)
+constexpr double kSigma = 2.5;  // grid steps
+constexpr double kNoise =
+    0.0251;  // standard deviation of the added noise (an atom peaks at 0.6 to 1.4)
 
 // Sum of kAtoms Gaussians at random grid positions, each evaluated in a box of
 // +-4 sigma as a product of three 1D factors.
@@ -46,8 +47,8 @@ void FillSmooth(DensityMap& map, std::mt19937& rng) {
         for (int i = lo[0]; i <= std::min(kN - 1, lo[0] + 2 * r + 1); ++i)
             for (int j = lo[1]; j <= std::min(kN - 1, lo[1] + 2 * r + 1); ++j)
                 for (int k = lo[2]; k <= std::min(kN - 1, lo[2] + 2 * r + 1); ++k)
-                    map.m_fGrid[i][j][k] += static_cast<float>(h * f[0][i - lo[0]] * f[1][j - lo[1]] *
-                                                               f[2][k - lo[2]]);
+                    map.m_fGrid[i][j][k] +=
+                        static_cast<float>(h * f[0][i - lo[0]] * f[1][j - lo[1]] * f[2][k - lo[2]]);
     }
 }
 
@@ -107,8 +108,12 @@ void Rebuild(benchmark::State& state, bool noisy) {
     }
 }
 
-void BM_RebuildSmooth150(benchmark::State& state) { Rebuild(state, false); }
-void BM_RebuildNoisy150(benchmark::State& state) { Rebuild(state, true); }
+void BM_RebuildSmooth150(benchmark::State& state) {
+    Rebuild(state, false);
+}
+void BM_RebuildNoisy150(benchmark::State& state) {
+    Rebuild(state, true);
+}
 
 BENCHMARK(BM_RebuildSmooth150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RebuildNoisy150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -4,6 +4,7 @@
 // from a single vertex buffer.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,7 @@ std::unique_ptr<Bench> g_bench[3];
 Bench* Cached(int which) {
     if (g_bench[which] && g_bench[which]->context.IsOpen()) return g_bench[which].get();
     for (auto& other : g_bench)
-        if (other) {
+        if (other && other->context.IsOpen()) {
             if (other->renderer) other->renderer->ReleaseGL();
             other->context.Close();
         }
@@ -157,42 +158,79 @@ void Rebuild(benchmark::State& state, Bench& b) {
 
 // The reference: the same 3D and 2D segments from one vertex buffer, one draw
 // call, same clear and matrices, nothing else.
-void BareDraw(benchmark::State& state, Bench& b) {
-    const ContourStore& store = b.scene->m_Contours;
-    std::size_t total = 0;
-    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
-        for (int m = 0; m < 2; ++m)
-            for (int L = 0; L < 3; ++L) total += sets[m].m_iNcontourlines[L];
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, total * sizeof(ContourSegment), nullptr, GL_STATIC_DRAW);
-    std::size_t offset = 0;
-    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
-        for (int m = 0; m < 2; ++m)
-            for (int L = 0; L < 3; ++L) {
-                const std::size_t bytes = sets[m].m_iNcontourlines[L] * sizeof(ContourSegment);
-                if (bytes == 0) continue;
-                glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, sets[m].m_segments[L]);
-                offset += bytes;
-            }
-    const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glDisable(GL_LIGHTING);
-    for (auto _ : state) {
-        b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
+class BareBuffer {
+  public:
+    explicit BareBuffer(const ContourStore& store) {
+        for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+            for (int m = 0; m < 2; ++m)
+                for (int L = 0; L < 3; ++L) m_total += sets[m].m_iNcontourlines[L];
+        glGenBuffers(1, &m_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        glBufferData(GL_ARRAY_BUFFER, m_total * sizeof(ContourSegment), nullptr, GL_STATIC_DRAW);
+        std::size_t offset = 0;
+        for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+            for (int m = 0; m < 2; ++m)
+                for (int L = 0; L < 3; ++L) {
+                    const std::size_t bytes = sets[m].m_iNcontourlines[L] * sizeof(ContourSegment);
+                    if (bytes == 0) continue;
+                    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, sets[m].m_segments[L]);
+                    offset += bytes;
+                }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    ~BareBuffer() { glDeleteBuffers(1, &m_buffer); }
+
+    void Draw(SceneRenderer& renderer, const ViewState& view) const {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        b.renderer->SetProjection(b.view, kEyeMono);
-        b.renderer->SetModelView(b.view);
+        renderer.SetProjection(view, kEyeMono);
+        renderer.SetModelView(view);
+        glDisable(GL_LIGHTING);
         glColor3f(0.0f, 1.0f, 0.0f);
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * total));
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * m_total));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
         glFinish();
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(1, &buffer);
-    state.counters["segments"] = static_cast<double>(total);
+    std::size_t Segments() const { return m_total; }
+
+  private:
+    GLuint m_buffer = 0;
+    std::size_t m_total = 0;
+};
+
+void BareDraw(benchmark::State& state, Bench& b) {
+    const BareBuffer bare(b.scene->m_Contours);
+    const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
+    for (auto _ : state) {
+        b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
+        bare.Draw(*b.renderer, b.view);
+    }
+    state.counters["segments"] = static_cast<double>(bare.Segments());
+}
+
+// Frame and bare draw alternately, so that both see the same machine load:
+// the time reported is the frame's, the counter `ratio` frame over bare.
+void FrameOverBare(benchmark::State& state, Bench& b) {
+    const BareBuffer bare(b.scene->m_Contours);
+    const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
+    double frameSeconds = 0, bareSeconds = 0;
+    for (auto _ : state) {
+        b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
+        const auto t0 = std::chrono::steady_clock::now();
+        b.renderer->OnDraw(b.view);
+        const auto t1 = std::chrono::steady_clock::now();
+        bare.Draw(*b.renderer, b.view);
+        const auto t2 = std::chrono::steady_clock::now();
+        const double frame = std::chrono::duration<double>(t1 - t0).count();
+        frameSeconds += frame;
+        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(frame);
+    }
+    state.counters["bare_ms"] = 1000.0 * bareSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0.0;
 }
 
 void BM_FrameExample(benchmark::State& s) {
@@ -226,6 +264,12 @@ void BM_Frame150(benchmark::State& s) {
 void BM_BareDraw150(benchmark::State& s) {
     BareDraw(s, Synthetic());
 }
+void BM_FrameOverBareExample(benchmark::State& s) {
+    FrameOverBare(s, Example(1));
+}
+void BM_FrameOverBare150(benchmark::State& s) {
+    FrameOverBare(s, Synthetic());
+}
 void BM_Upload150(benchmark::State& s) {
     Upload(s, Synthetic());
 }
@@ -242,6 +286,7 @@ BENCHMARK(BM_BareDrawExample)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_FrameOverBareExample)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_UploadExample)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FrameTwoExamples)
     ->Unit(benchmark::kMillisecond)
@@ -257,6 +302,7 @@ BENCHMARK(BM_BareDraw150)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(3.0);
+BENCHMARK(BM_FrameOverBare150)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(6.0);
 BENCHMARK(BM_Upload150)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Rebuild150)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

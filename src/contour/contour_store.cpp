@@ -24,7 +24,8 @@ ContourStore::~ContourStore() = default;
 
 bool ReserveSegments(ContourSet& set, int level, std::uint32_t count) {
     if (count <= set.m_iCapacity[level]) return true;
-    const std::uint64_t steps = (std::uint64_t{count} + kContourGrowthStep - 1) / kContourGrowthStep;
+    const std::uint64_t steps =
+        (std::uint64_t{count} + kContourGrowthStep - 1) / kContourGrowthStep;
     const std::uint64_t capacity = steps * kContourGrowthStep;
     ZeroedBlock<ContourSegment> block;
     try {

@@ -39,10 +39,10 @@ bool ReserveSegments(ContourSet& set, int level, std::uint32_t count);
 class TraceWorkspace;  // the tracer's reusable scratch space and worker threads
 
 struct ContourStore {
-    ContourSet m_contours3D[2];  // [map]: every slice of the three directions
-    ContourSet m_contours2D[2];  // [map]: the single 2D-map slice
-    std::uint32_t m_iCeiling = kContourCeiling;  // lowered by tests
-    ZeroedBlock<ContourSegment> m_initial;       // 12 x MAXCONTOURLINES slots
+    ContourSet m_contours3D[2];                   // [map]: every slice of the three directions
+    ContourSet m_contours2D[2];                   // [map]: the single 2D-map slice
+    std::uint32_t m_iCeiling = kContourCeiling;   // lowered by tests
+    ZeroedBlock<ContourSegment> m_initial;        // 12 x MAXCONTOURLINES slots
     std::unique_ptr<TraceWorkspace> m_workspace;  // made by the first rebuild
 
     ContourStore();

@@ -9,7 +9,9 @@
 namespace vyr::ms {
 
 // A value equal to the level is not below it; a value that is not a number is.
-inline bool Below(double d, double level) { return d < level || std::isnan(d); }
+inline bool Below(double d, double level) {
+    return d < level || std::isnan(d);
+}
 
 // Segments per case as (first edge, second edge); edge e runs from corner e
 // to corner (e + 1) mod 4. The saddles 5 and 10 cut off each low corner.
@@ -23,7 +25,8 @@ inline constexpr std::uint8_t kSegmentEdges[16][2][2] = {
 
 inline constexpr double kEdgeEpsilon = 0.00001;
 
-[[gnu::always_inline]] inline PlanePoint EdgePointCore(double level, PlanePoint A, PlanePoint B, double dA, double dB) {
+[[gnu::always_inline]] inline PlanePoint EdgePointCore(double level, PlanePoint A, PlanePoint B,
+                                                       double dA, double dB) {
     if (std::fabs(level - dA) < kEdgeEpsilon) return A;
     if (std::fabs(level - dB) < kEdgeEpsilon) return B;
     if (std::fabs(dA - dB) < kEdgeEpsilon) return A;
@@ -34,8 +37,8 @@ inline constexpr double kEdgeEpsilon = 0.00001;
 }
 
 inline int CaseIndex(const double d[4], double level) {
-    return int(Below(d[0], level)) | int(Below(d[1], level)) << 1 |
-           int(Below(d[2], level)) << 2 | int(Below(d[3], level)) << 3;
+    return int(Below(d[0], level)) | int(Below(d[1], level)) << 1 | int(Below(d[2], level)) << 2 |
+           int(Below(d[3], level)) << 3;
 }
 
 // The segments of case `index` (0 to 15) of a cell.
@@ -52,7 +55,8 @@ inline int CaseIndex(const double d[4], double level) {
     return n;
 }
 
-inline int TraceCellCore(const PlanePoint c[4], const double d[4], double level, PlanePoint seg[2][2]) {
+inline int TraceCellCore(const PlanePoint c[4], const double d[4], double level,
+                         PlanePoint seg[2][2]) {
     return TraceCellCase(CaseIndex(d, level), c, d, level, seg);
 }
 

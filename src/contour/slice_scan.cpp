@@ -53,21 +53,27 @@ constexpr std::uint64_t kOnes = 0x0101010101010101;
 struct CellWord {
     std::uint64_t x, s;
 };
-inline CellWord Cells(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, int left) {
+inline CellWord Cells(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d,
+                      int left) {
     std::uint64_t x = (a | b | c | d) ^ (a & b & c & d);
     if (left < 8) x &= (std::uint64_t{1} << (8 * left)) - 1;
     return {x, ~(a ^ c) & ~(b ^ d) & (a ^ b) & x};
 }
 
 // Segments at level l among the eight cells: one per crossed cell, two per saddle.
-inline std::uint64_t LevelLanes(CellWord w, int l) { return ((w.x >> l) & kOnes) + ((w.s >> l) & kOnes); }
-inline std::uint32_t LaneSum(std::uint64_t lanes) { return static_cast<std::uint32_t>((lanes * kOnes) >> 56); }
+inline std::uint64_t LevelLanes(CellWord w, int l) {
+    return ((w.x >> l) & kOnes) + ((w.s >> l) & kOnes);
+}
+inline std::uint32_t LaneSum(std::uint64_t lanes) {
+    return static_cast<std::uint32_t>((lanes * kOnes) >> 56);
+}
 
 // Adds the segments of a row of n cells with corner masks r0..r3, per level.
 inline void CountRow(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                      const std::uint8_t* r3, int n, std::uint32_t acc[3]) {
     for (int base = 0; base < n; base += 8) {
-        const CellWord w = Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base), Load8(r3 + base), n - base);
+        const CellWord w =
+            Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base), Load8(r3 + base), n - base);
         if (w.x == 0) continue;
         for (int l = 0; l < 3; ++l) acc[l] += LaneSum(LevelLanes(w, l));
     }
@@ -81,10 +87,11 @@ struct LaneCounter {
     std::uint64_t lane[kWords][3] = {};
     int columns = 0;
 
-    void Add(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, const std::uint8_t* r3,
-             int n, std::uint32_t (*count)[3]) {
+    void Add(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
+             const std::uint8_t* r3, int n, std::uint32_t (*count)[3]) {
         for (int w = 0, base = 0; base < n; ++w, base += 8) {
-            const CellWord cw = Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base), Load8(r3 + base), n - base);
+            const CellWord cw = Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base),
+                                      Load8(r3 + base), n - base);
             if (cw.x == 0) continue;
             for (int l = 0; l < 3; ++l) lane[w][l] += LevelLanes(cw, l);
         }
@@ -92,7 +99,8 @@ struct LaneCounter {
     }
     void Flush(int n, std::uint32_t (*count)[3]) {
         for (int k = 0; k < n; ++k)
-            for (int l = 0; l < 3; ++l) count[k][l] += static_cast<std::uint32_t>((lane[k / 8][l] >> (8 * (k % 8))) & 0xff);
+            for (int l = 0; l < 3; ++l)
+                count[k][l] += static_cast<std::uint32_t>((lane[k / 8][l] >> (8 * (k % 8))) & 0xff);
         for (auto& w : lane) w[0] = w[1] = w[2] = 0;
         columns = 0;
     }
@@ -114,7 +122,8 @@ struct CellWriter {
         const int levels = (m0 | m1 | m2 | m3) ^ (m0 & m1 & m2 & m3);
         for (int l = 0; l < 3; ++l) {
             if (!(levels >> l & 1) || dest[l] == nullptr) continue;
-            const int index = (m0 >> l & 1) | (m1 >> l & 1) << 1 | (m2 >> l & 1) << 2 | (m3 >> l & 1) << 3;
+            const int index =
+                (m0 >> l & 1) | (m1 >> l & 1) << 1 | (m2 >> l & 1) << 2 | (m3 >> l & 1) << 3;
             PlanePoint seg[2][2];
             const int n = ms::TraceCellCase(index, c, d, plan.level[l], seg);
             for (int s = 0; s < n; ++s) {
@@ -157,7 +166,8 @@ void MaskOneRow(const float* g, int n, const float level[3], std::uint8_t* out, 
             q[h] = _mm_or_si128(_mm_or_si128(_mm_and_si128(m0, b1), _mm_and_si128(m1, b2)),
                                 _mm_and_si128(m2, b4));
         }
-        const __m128i w = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+        const __m128i w =
+            _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), w);
         vor = _mm_or_si128(vor, w);
         vand = _mm_and_si128(vand, w);
@@ -184,7 +194,9 @@ inline bool Uniform(const MapPlan& p, std::initializer_list<std::size_t> rows) {
     return any == all;
 }
 
-inline std::size_t Row(const MapPlan& p, int i, int j) { return static_cast<std::size_t>(i) * p.ny + j; }
+inline std::size_t Row(const MapPlan& p, int i, int j) {
+    return static_cast<std::size_t>(i) * p.ny + j;
+}
 
 // The cell rows [r0, r1) of a chunk and its direction-0 slices [r0, s1): the
 // last chunk also takes the last slice i = nx - 1, which starts no cell row.
@@ -202,9 +214,9 @@ using MaskRowPtr = const std::uint8_t*;
 // Walks one chunk in memory order and calls, for every row of cells whose
 // grid rows do not all lie on one side of every level, with the mask rows
 // r0..r3 of the corners c0..c3 and the number of cells n:
-//   row0(i, j, r0..r3, n)  direction 0, slice i, cells (j, k), k = 0 .. n - 1, c0 at (u, v) = (k, j);
-//   row1(i, j, r0..r3, n)  direction 1, slice j, cells (i, k), c0 at (u, v) = (i, k);
-//   row2(i, j, r0..r3, n)  direction 2, cells (i, j) of the slices k = 0 .. n - 1, c0 at (u, v) = (i, j).
+//   row0(i, j, r0..r3, n)  direction 0, slice i, cells (j, k), k = 0 .. n - 1, c0 at (u, v) = (k,
+//   j); row1(i, j, r0..r3, n)  direction 1, slice j, cells (i, k), c0 at (u, v) = (i, k); row2(i,
+//   j, r0..r3, n)  direction 2, cells (i, j) of the slices k = 0 .. n - 1, c0 at (u, v) = (i, j).
 // Each slice meets its rows of cells in the tracer's loop order.
 template <class F0, class F1, class F2>
 void ScanChunk(const MapPlan& p, int chunk, F0&& row0, F1&& row1, F2&& row2) {
@@ -219,9 +231,10 @@ void ScanChunk(const MapPlan& p, int chunk, F0&& row0, F1&& row1, F2&& row2) {
             }
             if (!cellRow) continue;
             const MaskRowPtr b = p.MaskRow(i + 1, j);
-            if (!Uniform(p, {Row(p, i, j), Row(p, i + 1, j)})) row1(i, j, a, b, b + 1, a + 1, p.nz - 1);
-            if (j + 1 < p.ny &&
-                !Uniform(p, {Row(p, i, j), Row(p, i + 1, j), Row(p, i + 1, j + 1), Row(p, i, j + 1)}))
+            if (!Uniform(p, {Row(p, i, j), Row(p, i + 1, j)}))
+                row1(i, j, a, b, b + 1, a + 1, p.nz - 1);
+            if (j + 1 < p.ny && !Uniform(p, {Row(p, i, j), Row(p, i + 1, j), Row(p, i + 1, j + 1),
+                                             Row(p, i, j + 1)}))
                 row2(i, j, a, b, p.MaskRow(i + 1, j + 1), p.MaskRow(i, j + 1), p.nz);
         }
     }
@@ -244,8 +257,8 @@ void BuildMaskPlanes(MapPlan& p, int i0, int i1) {
     for (int i = i0; i < i1; ++i) {
         for (int j = 0; j < p.ny; ++j) {
             const std::size_t r = Row(p, i, j);
-            MaskOneRow(p.map->m_fGrid[i][j], p.nz, p.level, p.mask.data() + r * kMaskStride, p.rowAny[r],
-                       p.rowAll[r]);
+            MaskOneRow(p.map->m_fGrid[i][j], p.nz, p.level, p.mask.data() + r * kMaskStride,
+                       p.rowAny[r], p.rowAll[r]);
         }
     }
 }

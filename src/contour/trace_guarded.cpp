@@ -67,8 +67,8 @@ struct GuardedWriter {
                 for (int k = k0; k < k1; ++k)
                     for (int i = 0; i + 1 < nx; ++i)
                         for (int j = 0; j + 1 < ny; ++j)
-                            if (!Cell(phase, k, i, j, g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k],
-                                      g[i][j + 1][k]))
+                            if (!Cell(phase, k, i, j, g[i][j][k], g[i + 1][j][k],
+                                      g[i + 1][j + 1][k], g[i][j + 1][k]))
                                 return false;
                 return true;
             }

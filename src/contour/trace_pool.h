@@ -12,7 +12,7 @@
 namespace vyr {
 
 class TracePool {
-public:
+  public:
     // threads counts the calling thread too: threads - 1 workers are started.
     explicit TracePool(int threads);
     ~TracePool();
@@ -24,7 +24,7 @@ public:
     // The tasks must not throw.
     void Run(int count, const std::function<void(int)>& task);
 
-private:
+  private:
     void WorkerLoop();
     void Drain();
 

@@ -66,7 +66,7 @@ struct ScanTask {
 };
 
 class TraceWorkspace {
-public:
+  public:
     TraceWorkspace() : pool(TraceThreadCount()) {}
 
     TracePool pool;

@@ -27,7 +27,8 @@ void PlanMap(MapPlan& p, const MapModel& model) {
     p.ny = std::clamp(map.m_iNy, 0, MAXGRID);
     p.nz = std::clamp(map.m_iNz, 0, MAXGRID);
     p.active = model.m_bLoaded != 0 && p.nx > 0 && p.ny > 0 && p.nz > 0;
-    p.trace3D = p.active && (map.m_bLevelVisible[0] || map.m_bLevelVisible[1] || map.m_bLevelVisible[2]);
+    p.trace3D =
+        p.active && (map.m_bLevelVisible[0] || map.m_bLevelVisible[1] || map.m_bLevelVisible[2]);
     // The 2D-map height is a grid index: keep it inside the grid.
     p.height = p.active ? std::clamp(map.m_i2DMapHeight, 0, p.nz - 1) : 0;
     std::copy(map.m_fLevel, map.m_fLevel + 3, p.level);
@@ -52,7 +53,8 @@ void MakeTasks(TraceWorkspace& ws) {
         if (!p.active) continue;
         const auto map = static_cast<std::uint8_t>(m);
         if (p.trace3D)
-            for (int c = 0; c < p.Chunks(); ++c) ws.tasks.push_back({map, 0, static_cast<std::uint8_t>(c)});
+            for (int c = 0; c < p.Chunks(); ++c)
+                ws.tasks.push_back({map, 0, static_cast<std::uint8_t>(c)});
         ws.tasks.push_back({map, 1, 0});
     }
 }
@@ -68,7 +70,8 @@ void BuildMasks(TraceWorkspace& ws) {
         for (int i = 0; i < ws.plan[m].nx; i += kMaskPlanesPerTask)
             chunks[n++] = {m, i, std::min(ws.plan[m].nx, i + kMaskPlanesPerTask)};
     }
-    ws.pool.Run(n, [&](int t) { BuildMaskPlanes(ws.plan[chunks[t].m], chunks[t].i0, chunks[t].i1); });
+    ws.pool.Run(n,
+                [&](int t) { BuildMaskPlanes(ws.plan[chunks[t].m], chunks[t].i0, chunks[t].i1); });
 }
 
 // Places every block of segments in its list (offsets): direction 0 slice by
@@ -110,7 +113,8 @@ bool PrepareFastList(ContourSet& set, int level, std::uint64_t total, std::uint6
 
 // Sizes a list for guarded tracing; when the memory for it cannot be had, the
 // guard works against the capacity the list already has.
-std::uint64_t PrepareGuardedList(ContourSet& set, int level, std::uint64_t total, std::uint64_t ceiling) {
+std::uint64_t PrepareGuardedList(ContourSet& set, int level, std::uint64_t total,
+                                 std::uint64_t ceiling) {
     const std::uint64_t keep = std::min(total, ceiling > 0 ? ceiling - 1 : 0);
     if (ReserveSegments(set, level, static_cast<std::uint32_t>(keep))) return ceiling;
     return std::min<std::uint64_t>(ceiling, std::uint64_t{set.m_iCapacity[level]} + 1);
@@ -150,9 +154,8 @@ BuildResult BuildContours(CDensityScene& scene) {
     }
     MakeTasks(ws);
     BuildMasks(ws);
-    ws.pool.Run(static_cast<int>(ws.tasks.size()), [&](int t) {
-        CountTask(ws.plan[ws.tasks[t].map], ws.tasks[t]);
-    });
+    ws.pool.Run(static_cast<int>(ws.tasks.size()),
+                [&](int t) { CountTask(ws.plan[ws.tasks[t].map], ws.tasks[t]); });
 
     const std::uint64_t ceiling = store.m_iCeiling;
     std::vector<ListJob> guarded;
@@ -177,13 +180,14 @@ BuildResult BuildContours(CDensityScene& scene) {
             }
         }
     }
-    ws.pool.Run(static_cast<int>(ws.tasks.size()), [&](int t) {
-        EmitTask(ws.plan[ws.tasks[t].map], ws.tasks[t]);
-    });
+    ws.pool.Run(static_cast<int>(ws.tasks.size()),
+                [&](int t) { EmitTask(ws.plan[ws.tasks[t].map], ws.tasks[t]); });
     for (int m = 0; m < 2; ++m) {
         for (int l = 0; l < 3; ++l) {
-            store.m_contours3D[m].m_iNcontourlines[l] = static_cast<std::uint32_t>(fastTotal[m][0][l]);
-            store.m_contours2D[m].m_iNcontourlines[l] = static_cast<std::uint32_t>(fastTotal[m][1][l]);
+            store.m_contours3D[m].m_iNcontourlines[l] =
+                static_cast<std::uint32_t>(fastTotal[m][0][l]);
+            store.m_contours2D[m].m_iNcontourlines[l] =
+                static_cast<std::uint32_t>(fastTotal[m][1][l]);
         }
     }
 

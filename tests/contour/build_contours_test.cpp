@@ -14,7 +14,9 @@ namespace {
 using test::List;
 using test::SetMap;
 
-float IndexValue(int i, int j, int k) { return float(100 * i + 10 * j + k); }
+float IndexValue(int i, int j, int k) {
+    return float(100 * i + 10 * j + k);
+}
 
 // g = 100 i + 10 j + k on 3 x 4 x 5 points, level 150: only the step from i = 1
 // to i = 2 crosses it. Direction 0 (i constant) has no segment; direction 1 has
@@ -22,7 +24,7 @@ float IndexValue(int i, int j, int k) { return float(100 * i + 10 * j + k); }
 // (i = 1, j) of each slice k: 5 x 3. Grid (gi, gj, gk) sits at Cartesian
 // (1 + gi / 2, 2 + gj / 4, 3 + 2 gk).
 class IndexGrid : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const float levels[3] = {150, 150, 150};
         const float origin[3] = {1, 2, 3}, spacing[3] = {0.5f, 0.25f, 2};
@@ -79,7 +81,8 @@ TEST_F(IndexGrid, EachDirectionMapsItsPlaneBackToTheGrid) {
     const ContourSet& set = scene->m_Contours.m_contours3D[0];
     for (int l = 0; l < 3; ++l) {
         std::uint64_t want = 0;
-        for (int dir = 0; dir < 3; ++dir) want += test::CountByCrossedEdges(map, dir, map.m_fLevel[l]);
+        for (int dir = 0; dir < 3; ++dir)
+            want += test::CountByCrossedEdges(map, dir, map.m_fLevel[l]);
         EXPECT_EQ(set.m_iNcontourlines[l], want) << "level " << l;
         const auto ref = test::ReferenceTrace(*scene, 0, l, false, 0, UINT64_MAX);
         ASSERT_EQ(ref.segments.size(), set.m_iNcontourlines[l]);
@@ -130,15 +133,18 @@ TEST(BuildContours, MatchesCellByCellTracingOnRandomGrids) {
         EXPECT_FALSE(BuildContours(*scene).overflow);
         for (int m = 0; m < 2; ++m) {
             for (int twoD = 0; twoD < 2; ++twoD) {
-                const ContourSet& set = twoD ? scene->m_Contours.m_contours2D[m] : scene->m_Contours.m_contours3D[m];
+                const ContourSet& set =
+                    twoD ? scene->m_Contours.m_contours2D[m] : scene->m_Contours.m_contours3D[m];
                 for (int l = 0; l < 3; ++l) {
-                    SCOPED_TRACE(testing::Message() << "map " << m << " 2D " << twoD << " level " << l);
-                    const auto ref = test::ReferenceTrace(*scene, m, l, twoD, scene->m_Model[m].m_Map.m_i2DMapHeight,
-                                                          UINT64_MAX);
+                    SCOPED_TRACE(testing::Message()
+                                 << "map " << m << " 2D " << twoD << " level " << l);
+                    const auto ref = test::ReferenceTrace(
+                        *scene, m, l, twoD, scene->m_Model[m].m_Map.m_i2DMapHeight, UINT64_MAX);
                     ASSERT_EQ(set.m_iNcontourlines[l], ref.segments.size());
                     EXPECT_GT(ref.segments.size(), 0u);
                     for (std::size_t s = 0; s < ref.segments.size(); ++s)
-                        ASSERT_TRUE(test::SameSegment(ref.segments[s], set.m_segments[l][s])) << "segment " << s;
+                        ASSERT_TRUE(test::SameSegment(ref.segments[s], set.m_segments[l][s]))
+                            << "segment " << s;
                 }
             }
         }
@@ -171,7 +177,8 @@ TEST(BuildContours, InvisibleLevelsKeepOnlyThe2DMap) {
     SetMap(*scene, 0, 3, 4, 5, IndexValue, levels);
     scene->m_Model[0].m_Map.m_bLevelVisible[0] = 0;
     BuildContours(*scene);
-    EXPECT_EQ(scene->m_Contours.m_contours3D[0].m_iNcontourlines[0], 31u);  // one visible level: all traced
+    EXPECT_EQ(scene->m_Contours.m_contours3D[0].m_iNcontourlines[0],
+              31u);  // one visible level: all traced
     for (int l = 0; l < 3; ++l) scene->m_Model[0].m_Map.m_bLevelVisible[l] = 0;
     scene->m_Model[0].m_Map.m_b2DMapShown = 0;  // does not matter for tracing
     BuildContours(*scene);
@@ -199,7 +206,8 @@ TEST(BuildContours, HeightIsLimitedToTheGrid) {
             const auto ref = test::ReferenceTrace(*scene, 0, l, true, c.slice, UINT64_MAX);
             const auto got = List(scene->m_Contours.m_contours2D[0], l);
             ASSERT_EQ(got.size(), ref.segments.size());
-            for (std::size_t s = 0; s < got.size(); ++s) EXPECT_TRUE(test::SameSegment(got[s], ref.segments[s]));
+            for (std::size_t s = 0; s < got.size(); ++s)
+                EXPECT_TRUE(test::SameSegment(got[s], ref.segments[s]));
         }
         // Level 3.5 crosses the slice only where g[0][0][k] = k is below it.
         EXPECT_EQ(scene->m_Contours.m_contours2D[0].m_iNcontourlines[2], c.slice <= 3 ? 1u : 0u);
@@ -239,7 +247,8 @@ TEST(BuildContours, UnloadedAndEmptyMapsReadAsEmpty) {
 
 TEST(BuildContours, LevelsOutsideTheValueRangeGiveNothing) {
     auto scene = std::make_unique<CDensityScene>();
-    const float levels[3] = {-1, 0, 234.5f};  // 0 is the minimum: nothing is below it; 234 the maximum
+    const float levels[3] = {-1, 0,
+                             234.5f};  // 0 is the minimum: nothing is below it; 234 the maximum
     SetMap(*scene, 0, 3, 4, 5, IndexValue, levels);
     BuildContours(*scene);
     for (int l = 0; l < 3; ++l) {

@@ -13,7 +13,9 @@ namespace {
 
 using test::SetMap;
 
-float IndexValue(int i, int j, int k) { return float(100 * i + 10 * j + k); }
+float IndexValue(int i, int j, int k) {
+    return float(100 * i + 10 * j + k);
+}
 
 constexpr const char* kMsg0 = "iNcontourlines[i]+2)>MAXCONTOURLINES !!";
 constexpr const char* kMsg1 = "g_iNcontourlines[i]+2)>MAXCONTOURLINES !!";
@@ -40,12 +42,15 @@ std::string CheckAgainstReference(const CDensityScene& scene, std::uint64_t ceil
         for (int twoD = 0; twoD < 2; ++twoD)
             for (int l = 0; l < 3; ++l) {
                 SCOPED_TRACE(testing::Message() << "map " << m << " 2D " << twoD << " level " << l);
-                const ContourSet& set = twoD ? scene.m_Contours.m_contours2D[m] : scene.m_Contours.m_contours3D[m];
+                const ContourSet& set =
+                    twoD ? scene.m_Contours.m_contours2D[m] : scene.m_Contours.m_contours3D[m];
                 const auto ref = test::ReferenceTrace(scene, m, l, twoD, 0, ceiling);
                 EXPECT_EQ(set.m_iNcontourlines[l], ref.segments.size());
-                for (std::size_t s = 0; s < std::min<std::size_t>(ref.segments.size(), set.m_iNcontourlines[l]); ++s)
+                for (std::size_t s = 0;
+                     s < std::min<std::size_t>(ref.segments.size(), set.m_iNcontourlines[l]); ++s)
                     EXPECT_TRUE(test::SameSegment(set.m_segments[l][s], ref.segments[s])) << s;
-                if (ref.stoppedDirection >= 0) first = std::min(first, 4 * m + (twoD ? 3 : ref.stoppedDirection));
+                if (ref.stoppedDirection >= 0)
+                    first = std::min(first, 4 * m + (twoD ? 3 : ref.stoppedDirection));
             }
     if (first == 99) return "";
     return first % 4 == 0 ? kMsg0 : first % 4 == 1 ? kMsg1 : kMsg2;
@@ -60,13 +65,13 @@ TEST(ContourCapacity, GuardStopsAListAtTheCeilingAndTheRestGoesOn) {
     } cases[] = {
         {1000, 31, ""},
         {34, 31, ""},
-        {33, 31, ""},   // 31 + 2 >= 33 is never tested: no cell after the last
+        {33, 31, ""},     // 31 + 2 >= 33 is never tested: no cell after the last
         {20, 18, kMsg2},  // stops before cell (1, 2) of slice k = 0
         {19, 17, kMsg2},
         {18, 16, kMsg2},  // the first direction-2 cell meets the guard, though it yields nothing
         {15, 13, kMsg1},  // level 4.5 keeps all 13 but meets the guard in direction 2
         {10, 8, kMsg1},
-        {5, 3, kMsg0},    // level 4.5 stops in direction 0 first
+        {5, 3, kMsg0},  // level 4.5 stops in direction 0 first
         {2, 0, kMsg0},
         {0, 0, kMsg0},
     };
@@ -102,7 +107,8 @@ TEST(ContourCapacity, OnlyTheSecondaryMapOverflowing) {
     EXPECT_TRUE(r.overflow);
     EXPECT_EQ(r.message, kMsg1);  // map 1, level 150, direction 1
     EXPECT_EQ(scene->m_Contours.m_contours3D[1].m_iNcontourlines[1], 10u);
-    EXPECT_EQ(scene->m_Contours.m_contours3D[1].m_iNcontourlines[0], 12u - 2u);  // 3.5: 4 + 4 + 2, stopped in direction 2
+    EXPECT_EQ(scene->m_Contours.m_contours3D[1].m_iNcontourlines[0],
+              12u - 2u);  // 3.5: 4 + 4 + 2, stopped in direction 2
     EXPECT_EQ(CheckAgainstReference(*scene, 12), r.message);
 }
 
@@ -113,7 +119,8 @@ TEST(ContourCapacity, ListsGrowPastTheInitialSlotsAndKeepTheirSpace) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> noise(0, 1);
     const float levels[3] = {0.5f, 2, -1};
-    SetMap(*scene, 0, 150, 150, 20, [&](int, int, int) { return noise(rng); }, levels);
+    SetMap(
+        *scene, 0, 150, 150, 20, [&](int, int, int) { return noise(rng); }, levels);
     const DensityMap& map = scene->m_Model[0].m_Map;
     const ContourSet& set = scene->m_Contours.m_contours3D[0];
     EXPECT_FALSE(BuildContours(*scene).overflow);

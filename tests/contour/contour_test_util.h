@@ -96,32 +96,28 @@ inline RefList ReferenceTrace(const CDensityScene& scene, int m, int level, bool
         for (int i = 0; i <= nx - 2; ++i)
             for (int j = 0; j <= ny - 2; ++j)
                 cell(2, float(i), float(j), g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k],
-                     g[i][j + 1][k], [&](PlanePoint p, float* o) {
-                         o[0] = p.u, o[1] = p.v, o[2] = float(k);
-                     });
+                     g[i][j + 1][k],
+                     [&](PlanePoint p, float* o) { o[0] = p.u, o[1] = p.v, o[2] = float(k); });
         return out;
     }
     for (int i = 0; i <= nx - 1; ++i)
         for (int j = 0; j <= ny - 2; ++j)
             for (int k = 0; k <= nz - 2; ++k)
                 cell(0, float(k), float(j), g[i][j][k], g[i][j][k + 1], g[i][j + 1][k + 1],
-                     g[i][j + 1][k], [&](PlanePoint p, float* o) {
-                         o[0] = float(i), o[1] = p.v, o[2] = p.u;
-                     });
+                     g[i][j + 1][k],
+                     [&](PlanePoint p, float* o) { o[0] = float(i), o[1] = p.v, o[2] = p.u; });
     for (int j = 0; j <= ny - 1; ++j)
         for (int i = 0; i <= nx - 2; ++i)
             for (int k = 0; k <= nz - 2; ++k)
                 cell(1, float(i), float(k), g[i][j][k], g[i + 1][j][k], g[i + 1][j][k + 1],
-                     g[i][j][k + 1], [&](PlanePoint p, float* o) {
-                         o[0] = p.u, o[1] = float(j), o[2] = p.v;
-                     });
+                     g[i][j][k + 1],
+                     [&](PlanePoint p, float* o) { o[0] = p.u, o[1] = float(j), o[2] = p.v; });
     for (int k = 0; k <= nz - 1; ++k)
         for (int i = 0; i <= nx - 2; ++i)
             for (int j = 0; j <= ny - 2; ++j)
                 cell(2, float(i), float(j), g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k],
-                     g[i][j + 1][k], [&](PlanePoint p, float* o) {
-                         o[0] = p.u, o[1] = p.v, o[2] = float(k);
-                     });
+                     g[i][j + 1][k],
+                     [&](PlanePoint p, float* o) { o[0] = p.u, o[1] = p.v, o[2] = float(k); });
     return out;
 }
 
@@ -129,7 +125,8 @@ inline RefList ReferenceTrace(const CDensityScene& scene, int m, int level, bool
 // every cell holds half as many segments as it has crossed edges, so a slice
 // holds (crossed inner edges) + (crossed border edges) / 2. An edge is crossed
 // when one end is below the level and the other is not.
-inline std::uint64_t CountByCrossedEdges(const DensityMap& map, int dir, double level, int only = -1) {
+inline std::uint64_t CountByCrossedEdges(const DensityMap& map, int dir, double level,
+                                         int only = -1) {
     const int n[3] = {map.m_iNx, map.m_iNy, map.m_iNz};
     const int pu = dir == 0 ? 1 : 0, pv = dir == 2 ? 1 : 2;  // the two in-plane axes
     auto below = [&](int s, int u, int v) {

@@ -36,13 +36,17 @@ TEST_P(ExampleMapContours, CountsMatchTheIndependentFigures) {
         SCOPED_TRACE(testing::Message() << "level " << l);
         const auto& want = figures["segments"][l];
         ASSERT_EQ(map.m_fLevel[l], want["level"].get<float>());
-        const std::uint64_t dirs[3] = {want["dir0"].get<std::uint64_t>(), want["dir1"].get<std::uint64_t>(),
+        const std::uint64_t dirs[3] = {want["dir0"].get<std::uint64_t>(),
+                                       want["dir1"].get<std::uint64_t>(),
                                        want["dir2"].get<std::uint64_t>()};
         for (int dir = 0; dir < 3; ++dir)
-            EXPECT_EQ(test::CountByCrossedEdges(map, dir, map.m_fLevel[l]), dirs[dir]) << "direction " << dir;
+            EXPECT_EQ(test::CountByCrossedEdges(map, dir, map.m_fLevel[l]), dirs[dir])
+                << "direction " << dir;
         for (int m = 0; m < 2; ++m) {
-            EXPECT_EQ(scene->m_Contours.m_contours3D[m].m_iNcontourlines[l], dirs[0] + dirs[1] + dirs[2]);
-            EXPECT_EQ(scene->m_Contours.m_contours2D[m].m_iNcontourlines[l], want["slice2d_k0"].get<std::uint64_t>());
+            EXPECT_EQ(scene->m_Contours.m_contours3D[m].m_iNcontourlines[l],
+                      dirs[0] + dirs[1] + dirs[2]);
+            EXPECT_EQ(scene->m_Contours.m_contours2D[m].m_iNcontourlines[l],
+                      want["slice2d_k0"].get<std::uint64_t>());
         }
     }
     // The 2D map at the middle plane.
@@ -51,7 +55,8 @@ TEST_P(ExampleMapContours, CountsMatchTheIndependentFigures) {
     BuildContours(*scene);
     for (int l = 0; l < 3; ++l) {
         const auto& want = figures["segments"][l];
-        EXPECT_EQ(scene->m_Contours.m_contours2D[1].m_iNcontourlines[l], want["slice2d_kmid"].get<std::uint64_t>());
+        EXPECT_EQ(scene->m_Contours.m_contours2D[1].m_iNcontourlines[l],
+                  want["slice2d_kmid"].get<std::uint64_t>());
         EXPECT_EQ(scene->m_Contours.m_contours2D[1].m_iNcontourlines[l],
                   test::CountByCrossedEdges(map, 2, map.m_fLevel[l], kmid));
     }
@@ -60,7 +65,8 @@ TEST_P(ExampleMapContours, CountsMatchTheIndependentFigures) {
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleMapContours,
                          ::testing::Values("lidocaine_menthol_rho_64x60x68.fou",
                                            "lidocaine_menthol_omit_O7_N32_64x60x68.fou",
-                                           "lidocaine_menthol_rho_31x49x80.grd", "quartz_SiO2_rho_40x42x44.grd",
+                                           "lidocaine_menthol_rho_31x49x80.grd",
+                                           "quartz_SiO2_rho_40x42x44.grd",
                                            "quartz_SiO2_rho_48x46x50.fou", "tiny_ijk_3x3x3.fou",
                                            "tiny_1to8_2x2x2.grd"));
 
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleMapContours,
 // j = const and k = const has one crossed cell row of two cells.
 TEST(ExampleMapContours, TinyFouSegmentsByHand) {
     auto scene = std::make_unique<CDensityScene>();
-    const ReadResult read = ReadMapFile(*scene, std::string(VYR_EXAMPLES_DIR) + "/tiny_ijk_3x3x3.fou", 0);
+    const ReadResult read =
+        ReadMapFile(*scene, std::string(VYR_EXAMPLES_DIR) + "/tiny_ijk_3x3x3.fou", 0);
     ASSERT_TRUE(read.ok) << read.error;
     BuildContours(*scene);
     const auto segs = test::List(scene->m_Contours.m_contours3D[0], 0);

@@ -44,18 +44,18 @@ TEST(TraceCell, CaseTableAtMidpoints) {
         int index;
         std::vector<std::pair<int, int>> edges;
     } cases[] = {
-        {0, {}},        {1, {{0, 3}}},          {2, {{0, 1}}}, {3, {{3, 1}}},
-        {4, {{1, 2}}},  {5, {{0, 3}, {1, 2}}},  {6, {{0, 2}}}, {7, {{3, 2}}},
-        {8, {{3, 2}}},  {9, {{0, 2}}},          {10, {{0, 1}, {2, 3}}},
-        {11, {{1, 2}}}, {12, {{1, 3}}},         {13, {{0, 1}}}, {14, {{0, 3}}},
-        {15, {}},
+        {0, {}},        {1, {{0, 3}}},         {2, {{0, 1}}},          {3, {{3, 1}}},
+        {4, {{1, 2}}},  {5, {{0, 3}, {1, 2}}}, {6, {{0, 2}}},          {7, {{3, 2}}},
+        {8, {{3, 2}}},  {9, {{0, 2}}},         {10, {{0, 1}, {2, 3}}}, {11, {{1, 2}}},
+        {12, {{1, 3}}}, {13, {{0, 1}}},        {14, {{0, 3}}},         {15, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         double d[4];
         for (int b = 0; b < 4; ++b) d[b] = (c.index >> b & 1) ? 0.0 : 1.0;
         std::vector<Seg> want;
-        for (auto [e0, e1] : c.edges) want.push_back({kMid[e0][0], kMid[e0][1], kMid[e1][0], kMid[e1][1]});
+        for (auto [e0, e1] : c.edges)
+            want.push_back({kMid[e0][0], kMid[e0][1], kMid[e1][0], kMid[e1][1]});
         ExpectSegments(Trace(d[0], d[1], d[2], d[3], 0.5), want);
     }
 }
@@ -85,7 +85,8 @@ TEST(TraceCell, NotANumberCountsAsBelow) {
     EXPECT_TRUE(Trace(nan, nan, nan, nan, 0.5).empty());  // case 15
     EXPECT_EQ(Trace(nan, 0, 0, 0, 0.5).size(), 0u);       // all below
     // A NaN corner below with the other corners exactly at a level: crossings on corners.
-    ExpectSegments(Trace(1, nan, 1, 1, 1), {{3, 7, 4, 8}});  // case 2, edges (0, 1): A of edge 0, B of edge 1
+    ExpectSegments(Trace(1, nan, 1, 1, 1),
+                   {{3, 7, 4, 8}});  // case 2, edges (0, 1): A of edge 0, B of edge 1
 }
 
 TEST(EdgePoint, TestsInOrder) {

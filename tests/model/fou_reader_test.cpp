@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <sstream>
 
 #include "map_text.h"
@@ -168,6 +169,43 @@ TEST_F(FouReader, LongTitlesAndTrailingTextAreAccepted) {
     ASSERT_TRUE(ReadFouText(scene, text).ok);
     EXPECT_EQ(scene.m_Model[0].m_Map.m_fGrid[2][1][0], 210.0f);
     EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 2);
+}
+
+// Damaged files: every read either succeeds or fails with a message naming the
+// file; nothing crashes or writes out of bounds (the sanitizer build checks).
+TEST_F(FouReader, DamagedFilesNeverCrash) {
+    std::mt19937 rng(5);
+    FouText fou;
+    fou.perAtom = 15;
+    const std::string good = fou.Text();
+    const std::string bad[] = {"-1",  "151", "0",    "99999999999", "1e9",
+                               "nan", "-",   "5001", "\r",          ""};
+    for (int n = 0; n < 1500; ++n) {
+        std::vector<std::string> lines = test::SplitLines(good);
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const std::size_t at = rng() % lines.size();
+            switch (rng() % 4) {
+                case 0:
+                    lines[at] = bad[rng() % 10];
+                    break;
+                case 1:
+                    lines.erase(lines.begin() + static_cast<long>(at));
+                    break;
+                case 2:
+                    lines.resize(at);
+                    break;
+                default:
+                    lines[at] += std::string(1, static_cast<char>(rng() % 256));
+                    break;
+            }
+            if (lines.empty()) break;
+        }
+        const std::string text = test::JoinLines(lines, lines.size(), rng() % 2 ? "\n" : "\r\n");
+        const ReadResult r = ReadFouText(scene, text, static_cast<int>(rng() % 2), "d.fou");
+        if (!r.ok) {
+            EXPECT_EQ(r.error.rfind("d.fou: ", 0), 0u) << r.error;
+        }
+    }
 }
 
 struct BadFou {

@@ -1,0 +1,101 @@
+// Every command-line seed of the fuzz corpus and every command line the
+// fuzzer found a fault with (tests/fuzz/regressions/command_line), parsed as
+// the viewer's call and as a headless call: no exception, a refused call says
+// why, an accepted call stays within the options' limits. A file holds the
+// arguments separated by NUL bytes, as the fuzz target reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/viewer_args.h"
+#include "run_program.h"
+
+namespace vyr::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> CommandLineFiles() {
+    const fs::path root = fs::path(VYR_TEST_DATA_DIR) / ".." / "fuzz";
+    std::vector<fs::path> files;
+    for (const char* kind : {"corpus", "regressions"}) {
+        const fs::path dir = root / kind / "command_line";
+        if (!fs::is_directory(dir)) continue;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> SplitAtNul(const std::string& bytes) {
+    std::vector<std::string> args;
+    std::string arg;
+    for (char c : bytes) {
+        if (c == '\0') {
+            args.push_back(arg);
+            arg.clear();
+        } else {
+            arg += c;
+        }
+    }
+    if (!arg.empty()) args.push_back(arg);
+    return args;
+}
+
+bool Finite(const Triple& t) {
+    return std::isfinite(t[0]) && std::isfinite(t[1]) && std::isfinite(t[2]);
+}
+
+class FuzzCommandLine : public ::testing::TestWithParam<fs::path> {
+  protected:
+    std::vector<std::string> Args() const { return SplitAtNul(test::ReadWholeFile(GetParam())); }
+};
+
+TEST_P(FuzzCommandLine, AsTheViewerCall) {
+    ViewerArgs v;
+    ASSERT_NO_THROW(v = ParseViewerArgs(Args()));
+    if (!v.ok) {
+        EXPECT_FALSE(v.error.empty());
+        return;
+    }
+    EXPECT_GE(v.stereoMode, 0);
+    EXPECT_LE(v.stereoMode, 3);
+    EXPECT_LE(v.files.size(), 2u);
+}
+
+TEST_P(FuzzCommandLine, AsAHeadlessCall) {
+    ParsedOptions p;
+    ASSERT_NO_THROW(p = ParseHeadlessOptions(Args()));
+    if (!p.ok) {
+        EXPECT_FALSE(p.error.empty());
+        return;
+    }
+    const HeadlessOptions& o = p.options;
+    if (o.mode == HeadlessMode::kHelp || o.mode == HeadlessMode::kVersion) return;
+    EXPECT_GE(o.files.size(), 1u);
+    EXPECT_LE(o.files.size(), 2u);
+    EXPECT_TRUE(o.width >= 1 && o.width <= 5000 && o.heightPx >= 1 && o.heightPx <= 5000)
+        << o.width << "x" << o.heightPx;
+    EXPECT_TRUE(std::isfinite(o.zoom) && o.zoom > 0) << o.zoom;
+    for (const auto* t : {&o.levels, &o.levels2, &o.rotate}) EXPECT_TRUE(!*t || Finite(**t));
+    for (const Triple& t : o.peaks) EXPECT_TRUE(Finite(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzCommandLine, ::testing::ValuesIn(CommandLineFiles()),
+                         [](const auto& info) {
+                             std::string name = info.param.parent_path().parent_path().filename().string() +
+                                                "_" + info.param.filename().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace vyr::cli

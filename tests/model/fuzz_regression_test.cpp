@@ -1,0 +1,170 @@
+// Every seed of the fuzz corpora and every input the fuzzers found a fault
+// with (tests/fuzz/regressions), read by every reader of outside input: no
+// crash, a failed read names the file and changes nothing, a read that works
+// stays within the capacities. Seeds named valid_* must be read and seeds named
+// broken_* refused by the reader of their folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/pov_writer.h"
+#include "map_text.h"
+#include "model/map_readers.h"
+#include "model/scene.h"
+#include "model_snapshot.h"
+#include "structure/element_table.h"
+
+namespace vyr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FuzzFile {
+    std::string target;  // the fuzz target whose folder holds the file
+    fs::path path;
+};
+
+std::vector<FuzzFile> FuzzFiles() {
+    const fs::path root = fs::path(VYR_TEST_DATA_DIR) / ".." / "fuzz";
+    std::vector<FuzzFile> files;
+    for (const char* kind : {"corpus", "regressions"}) {
+        for (const char* target : {"fou_reader", "grd_reader", "element_table", "pov_header"}) {
+            const fs::path dir = root / kind / target;
+            if (!fs::is_directory(dir)) continue;
+            for (const fs::directory_entry& e : fs::directory_iterator(dir))
+                if (e.is_regular_file()) files.push_back({target, e.path()});
+        }
+    }
+    std::sort(files.begin(), files.end(),
+              [](const FuzzFile& a, const FuzzFile& b) { return a.path < b.path; });
+    return files;
+}
+
+std::string TestName(const FuzzFile& f) {
+    std::string name = f.path.parent_path().parent_path().filename().string() + "_" + f.target +
+                       "_" + f.path.filename().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+bool StartsWith(const std::string& text, const std::string& head) {
+    return text.rfind(head, 0) == 0;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ExpectWithinCapacities(const MapModel& model) {
+    const DensityMap& map = model.m_Map;
+    for (int n : {map.m_iNx, map.m_iNy, map.m_iNz}) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, MAXGRID);
+    }
+    const AtomList& atoms = model.m_Structure;
+    ASSERT_GE(atoms.m_iNatoms, 0);
+    ASSERT_LE(atoms.m_iNatoms, MAXATOMS);
+    ASSERT_GE(atoms.m_iNbonds, 0);
+    ASSERT_LE(atoms.m_iNbonds, MAXBONDS);
+    for (int b = 0; b < atoms.m_iNbonds; ++b) {
+        EXPECT_LE(0, atoms.m_Bond[b].iAtom1);
+        EXPECT_LT(atoms.m_Bond[b].iAtom1, atoms.m_Bond[b].iAtom2);
+        EXPECT_LT(atoms.m_Bond[b].iAtom2, atoms.m_iNatoms);
+    }
+}
+
+class FuzzFileRead : public ::testing::TestWithParam<FuzzFile> {
+  protected:
+    // One scene for the suite: it reserves some hundred megabytes.
+    static void SetUpTestSuite() {
+        s_scene = new CDensityScene;
+        test::LoadShippedElements(*s_scene);
+    }
+    static void TearDownTestSuite() {
+        delete s_scene;
+        s_scene = nullptr;
+    }
+
+    // Reads the file with one map reader into model m and checks the outcome.
+    template <class Reader>
+    ReadResult ReadMap(Reader reader, int m, int mapType) {
+        const std::string path = GetParam().path.string();
+        const test::SceneSnapshot before(*s_scene);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in.is_open()) << path;
+        const ReadResult r = reader(*s_scene, in, path, m);
+        if (r.ok) {
+            EXPECT_TRUE(r.error.empty()) << r.error;
+            EXPECT_EQ(s_scene->m_Model[m].m_Map.m_iMapType, mapType);
+            ExpectWithinCapacities(s_scene->m_Model[m]);
+        } else {
+            EXPECT_TRUE(StartsWith(r.error, path + ": ")) << r.error;
+            EXPECT_TRUE(before.Matches(*s_scene)) << "a failed read changed the scene";
+        }
+        return r;
+    }
+
+    // valid_* and broken_* seeds of the reader's own folder.
+    void ExpectVerdict(const char* target, const ReadResult& r) const {
+        if (GetParam().target != target) return;
+        const std::string name = GetParam().path.filename().string();
+        if (StartsWith(name, "valid_")) EXPECT_TRUE(r.ok) << r.error;
+        if (StartsWith(name, "broken_")) EXPECT_FALSE(r.ok);
+    }
+
+    static CDensityScene* s_scene;
+};
+
+CDensityScene* FuzzFileRead::s_scene = nullptr;
+
+TEST_P(FuzzFileRead, ByTheFouReader) {
+    ExpectVerdict("fou_reader", ReadMap(ReadFouStream, 0, 0));
+}
+
+TEST_P(FuzzFileRead, ByTheGrdReader) {
+    const ReadResult r = ReadMap(ReadGrdStream, 1, 1);
+    if (r.ok) EXPECT_EQ(s_scene->m_Model[1].m_Structure.m_iNatoms, 0);
+    ExpectVerdict("grd_reader", r);
+}
+
+TEST_P(FuzzFileRead, ByTheElementTableReader) {
+    CDensityScene& scene = *s_scene;
+    const ElementParams row0 = scene.m_Elements[0];
+    const ReadResult r = ReadElementTable(scene, GetParam().path.string());
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_GE(scene.m_iNelements, 0);
+    EXPECT_LE(scene.m_iNelements, MAXELEMENTROWS - 1);
+    EXPECT_EQ(std::memcmp(&row0, &scene.m_Elements[0], sizeof row0), 0) << "row 0 was written";
+    for (int row = 1; row <= scene.m_iNelements; ++row)
+        EXPECT_EQ(scene.m_Elements[row].szSymbol[2], '\0') << "row " << row;
+    if (GetParam().target == "element_table" &&
+        StartsWith(GetParam().path.filename().string(), "valid_"))
+        EXPECT_GT(scene.m_iNelements, 0);
+    test::LoadShippedElements(scene);  // the map readers' table for the next file
+}
+
+TEST_P(FuzzFileRead, ByThePovHeaderCopy) {
+    const PovHeaderText head = ReadPovHeader(GetParam().path.string());
+    ASSERT_TRUE(head.ok) << head.error;
+    const std::string text = FileText(GetParam().path);
+    EXPECT_EQ(head.text, PovHeaderPart(text));
+    EXPECT_LE(head.text.size(), text.size() + 1);
+    EXPECT_TRUE(head.text.empty() || head.text.back() == '\n');
+    EXPECT_EQ(head.text.find("\n//END OF FILE"), std::string::npos);
+    EXPECT_FALSE(StartsWith(head.text, "//END OF FILE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzFileRead, ::testing::ValuesIn(FuzzFiles()),
+                         [](const auto& info) { return TestName(info.param); });
+
+}  // namespace
+}  // namespace vyr

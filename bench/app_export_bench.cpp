@@ -1,17 +1,19 @@
-// "Save BMP" after its dialogs, end to end: the largest example map drawn
-// off-screen at 5000 x 5000 in a fresh context (contours retraced there),
-// read back and written as a BMP file. Needs a display: run under xvfb-run.
-// Reports the peak resident memory of the process.
+// "Save BMP" after its dialogs, end to end (what ExportPicture does): the
+// largest example map drawn off-screen at 5000 x 5000 in a fresh context
+// (contours retraced there), read back and written as a BMP file. Needs a display: run under
+// xvfb-run. Reports the peak resident memory of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "app/export_offscreen.h"
+#include "cli/picture_file.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
 #include "view/camera.h"
@@ -33,13 +35,24 @@ void BM_SaveBmp5000(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("big.bmp").toStdString();
     const int size = static_cast<int>(state.range(0));
+    double drawSeconds = 0, writeSeconds = 0;
     for (auto _ : state) {
-        const vyr::OffscreenResult saved = vyr::ExportPicture(*scene, view, size, size, path);
-        if (!saved.error.empty()) {
-            state.SkipWithError(saved.error.c_str());
+        // The two halves of ExportPicture, timed apart.
+        const auto start = std::chrono::steady_clock::now();
+        vyr::HeadlessImage image;
+        const vyr::OffscreenResult drawn = vyr::RenderOffscreen(*scene, view, size, size, &image);
+        const auto mid = std::chrono::steady_clock::now();
+        const std::string written = vyr::cli::WritePictureFile(path, image);
+        const auto end = std::chrono::steady_clock::now();
+        if (!drawn.error.empty() || !written.empty()) {
+            state.SkipWithError((drawn.error + written).c_str());
             return;
         }
+        drawSeconds += std::chrono::duration<double>(mid - start).count();
+        writeSeconds += std::chrono::duration<double>(end - mid).count();
     }
+    state.counters["draw_s"] = drawSeconds / static_cast<double>(state.iterations());
+    state.counters["write_s"] = writeSeconds / static_cast<double>(state.iterations());
     state.counters["file_MB"] =
         static_cast<double>(QFile(QString::fromStdString(path)).size()) / 1e6;
     rusage usage{};

@@ -64,6 +64,7 @@ int RunViewer(int argc, char** argv) {
     CMainFrame frame(parsed.stereoMode);
     CVyrView* view = frame.View();
     if (!view->StartupError().empty()) {
+        std::fprintf(stderr, "vyr: %s\n", view->StartupError().c_str());
         ShowMessage(nullptr, QString::fromStdString(view->StartupError()));
         return 1;
     }

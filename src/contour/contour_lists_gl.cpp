@@ -27,15 +27,10 @@ void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigne
 
 std::string SceneRenderer::RebuildContours() {
     const BuildResult built = BuildContours(m_scene);
-    if (built.overflow) {
-        // The store is incomplete: draw no contours rather than part of them.
-        for (auto& list : m_vertexCount)
-            for (auto& map : list)
-                for (unsigned int& count : map) count = 0;
-        m_bFrameShown[0] = m_bFrameShown[1] = false;
-        return built.message.empty() ? std::string("contour store overflow") : built.message;
-    }
+    // After an overflow the lists keep what fitted; that part is still shown.
     CompileContourLists();
+    if (built.overflow)
+        return built.message.empty() ? std::string("contour store overflow") : built.message;
     return {};
 }
 

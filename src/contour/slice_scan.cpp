@@ -74,7 +74,6 @@ inline void CountRow(const std::uint8_t* r0, const std::uint8_t* r1, const std::
     for (int base = 0; base < n; base += 8) {
         const CellWord w =
             Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base), Load8(r3 + base), n - base);
-        if (w.x == 0) continue;
         for (int l = 0; l < 3; ++l) acc[l] += LaneSum(LevelLanes(w, l));
     }
 }
@@ -92,7 +91,6 @@ struct LaneCounter {
         for (int w = 0, base = 0; base < n; ++w, base += 8) {
             const CellWord cw = Cells(Load8(r0 + base), Load8(r1 + base), Load8(r2 + base),
                                       Load8(r3 + base), n - base);
-            if (cw.x == 0) continue;
             for (int l = 0; l < 3; ++l) lane[w][l] += LevelLanes(cw, l);
         }
         if (++columns == 127) Flush(n, count);
@@ -108,10 +106,10 @@ struct LaneCounter {
 
 // Writes the segments of one crossed cell: levels flagged in `levels`, in
 // level order, each to its list at its cursor.
+template <int kPhase>
 struct CellWriter {
     const MapPlan& plan;
     ContourSegment* const* dest;  // per level
-    int phase;
 
     // The corner masks m0..m3 give each level's case index: bit L of mask n
     // is corner n below level L, as TraceCell's own comparisons would find.
@@ -124,18 +122,24 @@ struct CellWriter {
             if (!(levels >> l & 1) || dest[l] == nullptr) continue;
             const int index =
                 (m0 >> l & 1) | (m1 >> l & 1) << 1 | (m2 >> l & 1) << 2 | (m3 >> l & 1) << 3;
-            PlanePoint seg[2][2];
-            const int n = ms::TraceCellCase(index, c, d, plan.level[l], seg);
-            for (int s = 0; s < n; ++s) {
+            // The case table's segments, written out: the first always, the
+            // second only for the two saddles (rare, so the branch is cheap).
+            const double level = plan.level[l];
+            auto segment = [&](int s) {
                 ContourSegment& out = dest[l][cursor[l]++];
-                ToCart(seg[s][0], slice, out.p0);
-                ToCart(seg[s][1], slice, out.p1);
-            }
+                const int e0 = ms::kSegmentEdges[index][s][0], e1 = ms::kSegmentEdges[index][s][1];
+                ToCart(ms::EdgePointCore(level, c[e0], c[(e0 + 1) & 3], d[e0], d[(e0 + 1) & 3]), slice,
+                       out.p0);
+                ToCart(ms::EdgePointCore(level, c[e1], c[(e1 + 1) & 3], d[e1], d[(e1 + 1) & 3]), slice,
+                       out.p1);
+            };
+            segment(0);
+            if (ms::kSegmentCount[index] == 2) segment(1);
         }
     }
     void ToCart(PlanePoint p, float slice, float out[3]) const {
         float grid[3];
-        PlaneToGrid(phase, slice, p.u, p.v, grid);
+        PlaneToGrid(kPhase, slice, p.u, p.v, grid);
         GridToCart(grid, *plan.map, out);
     }
 };
@@ -289,7 +293,7 @@ void CountTask(MapPlan& p, const ScanTask& t) {
 void EmitTask(const MapPlan& p, const ScanTask& t) {
     const auto& g = p.map->m_fGrid;
     if (t.twoD) {
-        const CellWriter writer{p, p.dest2D, kPhase2DMap};
+        const CellWriter<kPhase2DMap> writer{p, p.dest2D};
         const int k = p.height;
         const float slice = static_cast<float>(k);
         std::uint32_t cursor[3] = {0, 0, 0};
@@ -302,7 +306,9 @@ void EmitTask(const MapPlan& p, const ScanTask& t) {
         return;
     }
     const ChunkRange r = RangeOf(p, t.chunk);
-    const CellWriter w0{p, p.dest3D, 0}, w1{p, p.dest3D, 1}, w2{p, p.dest3D, 2};
+    const CellWriter<0> w0{p, p.dest3D};
+    const CellWriter<1> w1{p, p.dest3D};
+    const CellWriter<2> w2{p, p.dest3D};
     std::uint32_t cursor0[kRowsPerTask + 1][3], cursor1[MAXGRID][3], cursor2[MAXGRID][3];
     std::memcpy(cursor0, p.offset0[r.r0], sizeof(cursor0[0]) * (r.s1 - r.r0));
     std::memcpy(cursor1, p.offset1[t.chunk], sizeof(cursor1[0]) * p.ny);

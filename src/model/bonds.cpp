@@ -15,8 +15,9 @@ namespace vyr {
 
 namespace {
 
+// Equal on the first two characters, or up to a terminating 0 both share.
 bool SymbolsMatch(const char* a, const char* b) {
-    return std::strncmp(a, b, 2) == 0;
+    return a[0] == b[0] && (a[0] == '\0' || a[1] == b[1]);
 }
 
 struct Reach {
@@ -85,17 +86,18 @@ class CellGrid {
         }
     }
 
-    // Calls visit(j) for every atom j > i in the cells around cell c. The three
-    // cells along the last axis are contiguous, so a row of them is one range.
+    // Calls visit(j, position of j) for every atom j > i in the cells around
+    // cell c. The three cells along the last axis are contiguous, so a row of
+    // them is one range.
     template <class Visit>
     void ForNeighbours(const int c[3], int i, Visit&& visit) const {
         const int z0 = std::max(0, c[2] - 1), z1 = std::min(m_count[2] - 1, c[2] + 1);
         for (int x = std::max(0, c[0] - 1); x <= std::min(m_count[0] - 1, c[0] + 1); ++x)
             for (int y = std::max(0, c[1] - 1); y <= std::min(m_count[1] - 1, c[1] + 1); ++y) {
-                const int* first = m_members.data() + m_start[Index(x, y, z0)];
-                const int* last = m_members.data() + m_start[Index(x, y, z1) + 1];
-                for (const int* j = first; j != last; ++j)
-                    if (*j > i) visit(*j);
+                const Member* first = m_members.data() + m_start[Index(x, y, z0)];
+                const Member* last = m_members.data() + m_start[Index(x, y, z1) + 1];
+                for (const Member* j = first; j != last; ++j)
+                    if (j->index > i) visit(j->index, j->p);
             }
     }
 
@@ -115,16 +117,25 @@ class CellGrid {
             ++m_start[cellOf[i] + 1];
         }
         for (int c = 0; c < cells; ++c) m_start[c + 1] += m_start[c];
-        m_members.assign(m_start[cells], 0);
+        m_members.assign(m_start[cells], Member{});
         std::vector<int> fill(m_start.begin(), m_start.end() - 1);
         for (int i = 0; i < n; ++i)
-            if (cellOf[i] >= 0) m_members[fill[cellOf[i]]++] = i;
+            if (cellOf[i] >= 0) {
+                const float* p = m_atoms.m_Atom[i].fCart;
+                m_members[fill[cellOf[i]]++] = Member{i, {p[0], p[1], p[2]}};
+            }
     }
 
     const AtomList& m_atoms;
     double m_lo[3] = {}, m_width[3] = {};
     int m_count[3] = {1, 1, 1};
-    std::vector<int> m_start, m_members;
+    // Atoms by cell, with their positions beside them for a linear scan.
+    struct Member {
+        int index;
+        float p[3];
+    };
+    std::vector<int> m_start;
+    std::vector<Member> m_members;
 };
 
 }  // namespace
@@ -170,8 +181,7 @@ std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, A
         int c[3];
         grid.CellOf(pi, c);
         partners.clear();
-        grid.ForNeighbours(c, i, [&](int j) {
-            const float* pj = atoms.m_Atom[j].fCart;
+        grid.ForNeighbours(c, i, [&](int j, const float* pj) {
             const double dx = double(pi[0]) - pj[0], dy = double(pi[1]) - pj[1],
                          dz = double(pi[2]) - pj[2];
             if (dx * dx + dy * dy + dz * dz >= cutoff2) return;  // too far for any pair

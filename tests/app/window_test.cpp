@@ -97,6 +97,7 @@ class WindowTest : public QObject {
     void columnInterlacedPatternFollowsResizes();
     void quadBufferStereoFallsBackToMonoOnce();
     void wrongCallsAndMissingDisplayEndTheProgram();
+    void missingElementTableIsNamedAndEndsTheProgram();
 };
 
 void WindowTest::startsUntitledWithEmptyView() {
@@ -111,7 +112,8 @@ void WindowTest::startsUntitledWithEmptyView() {
         for (int x = 0; x < image.width(); x += 7)
             QCOMPARE(image.pixelColor(x, y).rgb() & 0xFFFFFF, 0u);  // black, nothing drawn
     QVERIFY(sandbox.messages.isEmpty());
-    QVERIFY(frame.View()->hasFocus() || frame.View()->focusPolicy() == Qt::StrongFocus);
+    QCOMPARE(frame.View()->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(frame.focusWidget(), frame.View());  // keys go to the view
 }
 
 void WindowTest::menusCarryEveryItemWithItsIdAndText() {
@@ -408,6 +410,8 @@ void WindowTest::quadBufferStereoFallsBackToMonoOnce() {
     frame.resize(700, 500);
     QTRY_COMPARE(sandbox.messages, QStringList({"ChoosePixelFormat failed"}));
     QCOMPARE(view->RequestedStereoMode(), 1);
+    QCOMPARE(QString(ContextErrorText(kDeleteContextFailed)), QString("wglDelateContext failed"));
+    QCOMPARE(QString(ContextErrorText(kSwapBuffersFailed)), QString("SwapBuffers failed"));
     QCOMPARE(view->m_iStereoMode, 0);
     QVERIFY(GreenPixels(view->grabFramebuffer()) > 500);
     QTest::qWait(100);
@@ -438,6 +442,28 @@ void WindowTest::wrongCallsAndMissingDisplayEndTheProgram() {
     QCOMPARE(noDisplay.exitCode(), 1);
     const QByteArray said = noDisplay.readAllStandardError();
     QVERIFY2(said.contains("no display") && said.contains("--output"), said.constData());
+}
+
+void WindowTest::missingElementTableIsNamedAndEndsTheProgram() {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("xdotool is not installed");
+    // The program alone in a folder, without atompar2.txt beside it.
+    QTemporaryDir dir;
+    const QString vyr = dir.filePath("vyr");
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/vyr", vyr));
+    QProcess program;
+    program.start(vyr, {QDir(VYR_EXAMPLES_DIR).filePath(kQuartz)});
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardError()).contains("atompar2.txt"),
+                             20000);
+    QVERIFY2(said.contains(QFile::encodeName(dir.filePath("atompar2.txt")) + ": No such file"),
+             said.constData());
+    // The message box waits for OK.
+    QTest::qWait(500);
+    QCOMPARE(program.state(), QProcess::Running);
+    for (int attempt = 0; attempt < 20 && !program.waitForFinished(500); ++attempt)
+        QProcess::execute("xdotool", {"key", "Return"});
+    QCOMPARE(program.state(), QProcess::NotRunning);
+    QCOMPARE(program.exitCode(), 1);
 }
 
 QTEST_MAIN(WindowTest)

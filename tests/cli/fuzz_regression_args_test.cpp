@@ -90,8 +90,9 @@ TEST_P(FuzzCommandLine, AsAHeadlessCall) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzCommandLine, ::testing::ValuesIn(CommandLineFiles()),
                          [](const auto& info) {
-                             std::string name = info.param.parent_path().parent_path().filename().string() +
-                                                "_" + info.param.filename().string();
+                             std::string name =
+                                 info.param.parent_path().parent_path().filename().string() + "_" +
+                                 info.param.filename().string();
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

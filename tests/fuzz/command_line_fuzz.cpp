@@ -59,7 +59,8 @@ void CheckHeadless(const std::vector<std::string>& args) {
     VYR_FUZZ_CHECK(std::isfinite(o.zoom) && o.zoom > 0, std::to_string(o.zoom));
     for (const auto* t : {&o.levels, &o.levels2, &o.rotate})
         VYR_FUZZ_CHECK(!*t || Finite(**t), "a triple that is not finite");
-    for (const vyr::cli::Triple& t : o.peaks) VYR_FUZZ_CHECK(Finite(t), "a peak that is not finite");
+    for (const vyr::cli::Triple& t : o.peaks)
+        VYR_FUZZ_CHECK(Finite(t), "a peak that is not finite");
     if (o.mode == HeadlessMode::kPeaks) VYR_FUZZ_CHECK(!o.peaks.empty(), "--peaks without a peak");
 }
 

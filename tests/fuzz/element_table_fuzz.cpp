@@ -9,8 +9,8 @@
 namespace {
 
 constexpr int kAtoms = 8;
-constexpr float kPositions[kAtoms][3] = {{0, 0, 0},      {1, 0, 0},   {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f},
-                                         {3, 3, 3},      {-2, 0, 1},  {0, 0, 0.001f}, {100, 0, 0}};
+constexpr float kPositions[kAtoms][3] = {{0, 0, 0}, {1, 0, 0},  {0, 1.5f, 0},   {0.5f, 0.5f, 0.5f},
+                                         {3, 3, 3}, {-2, 0, 1}, {0, 0, 0.001f}, {100, 0, 0}};
 
 bool ZeroRow(const vyr::ElementParams& row) {
     static const vyr::ElementParams kZero{};

@@ -35,8 +35,8 @@ struct MemoryStream : private MemoryBuf, public std::istream {
     std::abort();
 }
 
-#define VYR_FUZZ_CHECK(cond, detail) \
-    do {                             \
+#define VYR_FUZZ_CHECK(cond, detail)                     \
+    do {                                                 \
         if (!(cond)) ::vyr::fuzz::Fail(#cond, (detail)); \
     } while (0)
 
@@ -72,8 +72,14 @@ struct ModelSnapshot {
 
 inline ModelSnapshot Snapshot(const MapModel& model) {
     const DensityMap& map = model.m_Map;
-    return {model.m_bLoaded, map.m_iMapType, map.m_iNx, map.m_iNy, map.m_iNz,
-            model.m_Structure.m_iNatoms, model.m_Structure.m_iNbonds, map.m_strFileName};
+    return {model.m_bLoaded,
+            map.m_iMapType,
+            map.m_iNx,
+            map.m_iNy,
+            map.m_iNz,
+            model.m_Structure.m_iNatoms,
+            model.m_Structure.m_iNbonds,
+            map.m_strFileName};
 }
 
 inline bool operator==(const ModelSnapshot& a, const ModelSnapshot& b) {
@@ -89,9 +95,9 @@ inline void CheckAtomList(const AtomList& atoms) {
                    std::to_string(atoms.m_iNbonds));
     for (int b = 0; b < atoms.m_iNbonds; ++b) {
         const BondRecord& bond = atoms.m_Bond[b];
-        VYR_FUZZ_CHECK(0 <= bond.iAtom1 && bond.iAtom1 < bond.iAtom2 &&
-                           bond.iAtom2 < atoms.m_iNatoms,
-                       std::to_string(bond.iAtom1) + " " + std::to_string(bond.iAtom2));
+        VYR_FUZZ_CHECK(
+            0 <= bond.iAtom1 && bond.iAtom1 < bond.iAtom2 && bond.iAtom2 < atoms.m_iNatoms,
+            std::to_string(bond.iAtom1) + " " + std::to_string(bond.iAtom2));
     }
 }
 

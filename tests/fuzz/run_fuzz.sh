@@ -89,12 +89,19 @@ for t in "${targets[@]}"; do
     failed+=("$t")
     continue
   fi
+  # libFuzzer checks the time limit only at its alarm ticks: check every run.
+  slow=$(awk -v limit=$((timeout_s * 1000)) '/^Executed/ && $(NF-1) > limit' "$dir/large.log")
   grep -E "^Executed" "$dir/large.log" | sed "s|$work/large/||"
+  if [ -n "$slow" ]; then
+    echo "== $t: FAILED, over ${timeout_s}s on a large input"
+    failed+=("$t")
+    continue
+  fi
 
   echo "== $t: fuzzing for ${seconds_each}s"
   if "$bin" "${common[@]}" -max_total_time="$seconds_each" -max_len="$(max_len "$t")" \
        -dict="$(dict "$t")" -print_final_stats=1 "$dir/corpus" "${seeds[@]}" >"$log" 2>&1; then
-    done_line=$(grep -E "^#[0-9]+ *DONE" "$log" | tail -1 || true)
+    done_line=$(grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -1 || true)
     runs=$(grep -E "stat::number_of_executed_units" "$log" | awk '{print $2}')
     rss=$(grep -E "stat::peak_rss_mb" "$log" | awk '{print $2}')
     cov=$(sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) corp: \([0-9]*\).*/cov \1, features \2, corpus \3/p' \

@@ -117,8 +117,11 @@ class FuzzFileRead : public ::testing::TestWithParam<FuzzFile> {
     void ExpectVerdict(const char* target, const ReadResult& r) const {
         if (GetParam().target != target) return;
         const std::string name = GetParam().path.filename().string();
-        if (StartsWith(name, "valid_")) EXPECT_TRUE(r.ok) << r.error;
-        if (StartsWith(name, "broken_")) EXPECT_FALSE(r.ok);
+        if (StartsWith(name, "valid_")) {
+            EXPECT_TRUE(r.ok) << r.error;
+        } else if (StartsWith(name, "broken_")) {
+            EXPECT_FALSE(r.ok);
+        }
     }
 
     static CDensityScene* s_scene;
@@ -132,7 +135,9 @@ TEST_P(FuzzFileRead, ByTheFouReader) {
 
 TEST_P(FuzzFileRead, ByTheGrdReader) {
     const ReadResult r = ReadMap(ReadGrdStream, 1, 1);
-    if (r.ok) EXPECT_EQ(s_scene->m_Model[1].m_Structure.m_iNatoms, 0);
+    if (r.ok) {
+        EXPECT_EQ(s_scene->m_Model[1].m_Structure.m_iNatoms, 0);
+    }
     ExpectVerdict("grd_reader", r);
 }
 
@@ -147,8 +152,9 @@ TEST_P(FuzzFileRead, ByTheElementTableReader) {
     for (int row = 1; row <= scene.m_iNelements; ++row)
         EXPECT_EQ(scene.m_Elements[row].szSymbol[2], '\0') << "row " << row;
     if (GetParam().target == "element_table" &&
-        StartsWith(GetParam().path.filename().string(), "valid_"))
+        StartsWith(GetParam().path.filename().string(), "valid_")) {
         EXPECT_GT(scene.m_iNelements, 0);
+    }
     test::LoadShippedElements(scene);  // the map readers' table for the next file
 }
 

@@ -321,7 +321,7 @@ TEST(SceneRenderGL, AWidePictureShowsMoreSideways) {
     EXPECT_EQ(At(image, 240, 200), kBackground);
 }
 
-TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsNoContours) {
+TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsWhatFitted) {
     auto scene = std::make_unique<CDensityScene>();
     FillBlob(*scene);
     SetCell(*scene, 4.5f);
@@ -331,14 +331,17 @@ TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsNoContours) {
     const std::string message = RenderHeadless(*scene, OrthoView(), &image);
     EXPECT_NE(message.find("MAXCONTOURLINES"), std::string::npos) << message;
     ASSERT_EQ(image.width, 200);
-    int grey = 0;
+    int grey = 0, contour = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
             const Rgb c = At(image, x, y);
             grey += IsGrey(c);
-            ASSERT_TRUE(c == kBackground || IsGrey(c)) << x << "," << y;
+            contour += !(c == kBackground) && !IsGrey(c);
         }
-    EXPECT_GT(grey, 600);  // the cell is still drawn
+    EXPECT_GT(grey, 600);   // the cell is still drawn
+    EXPECT_GT(contour, 0);  // and the segments that fitted the lists
+    for (const ContourSet& set : scene->m_Contours.m_contours3D)
+        for (std::uint32_t n : set.m_iNcontourlines) EXPECT_LT(n, 100u);
 }
 
 TEST(SceneRenderGL, ErrorsCarryTheirLocation) {

@@ -34,26 +34,6 @@ const CommandInfo* FindCommand(int id) {
     return nullptr;
 }
 
-namespace {
-
-std::vector<int>& PendingCommands() {
-    static std::vector<int> pending;
-    return pending;
-}
-
-}  // namespace
-
-bool MarkCommandPending(int id) {
-    PendingCommands().push_back(id);
-    return true;
-}
-
-bool IsCommandPending(int id) {
-    for (int p : PendingCommands())
-        if (p == id) return true;
-    return false;
-}
-
 const std::vector<MenuInfo>& MainMenu() {
     static const std::vector<MenuInfo> menu = {
         {"&File",

@@ -43,11 +43,6 @@ struct MenuInfo {
 const std::vector<MenuInfo>& MainMenu();
 const std::vector<int>& ToolbarButtons();  // ID_SEPARATOR for a separator
 
-// Commands whose handlers have not landed yet stay disabled. Registered by
-// static initialisers of placeholder files.
-bool MarkCommandPending(int id);
-bool IsCommandPending(int id);
-
 constexpr const char* kAppTitle = "Vyr";
 constexpr const char* kIdleText = "Ready";
 constexpr const char* kUntitled = "Untitled";

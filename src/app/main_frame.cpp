@@ -118,7 +118,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::OnCommand(int id) {
-    if (IsCommandPending(id)) return;
     switch (id) {
         case ID_FILE_NEW:
             SetDocument(QString());
@@ -182,10 +181,6 @@ void CMainFrame::UpdateCommandUI() {
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
         CCmdUI ui(it.value());
         const int id = it.key();
-        if (IsCommandPending(id)) {
-            ui.Enable(false);
-            continue;
-        }
         switch (id) {
             case ID_ADD_PEAK:
                 m_pView->OnUpdateAddPeak(&ui);

@@ -128,10 +128,10 @@ struct CellWriter {
             auto segment = [&](int s) {
                 ContourSegment& out = dest[l][cursor[l]++];
                 const int e0 = ms::kSegmentEdges[index][s][0], e1 = ms::kSegmentEdges[index][s][1];
-                ToCart(ms::EdgePointCore(level, c[e0], c[(e0 + 1) & 3], d[e0], d[(e0 + 1) & 3]), slice,
-                       out.p0);
-                ToCart(ms::EdgePointCore(level, c[e1], c[(e1 + 1) & 3], d[e1], d[(e1 + 1) & 3]), slice,
-                       out.p1);
+                ToCart(ms::EdgePointCore(level, c[e0], c[(e0 + 1) & 3], d[e0], d[(e0 + 1) & 3]),
+                       slice, out.p0);
+                ToCart(ms::EdgePointCore(level, c[e1], c[(e1 + 1) & 3], d[e1], d[(e1 + 1) & 3]),
+                       slice, out.p1);
             };
             segment(0);
             if (ms::kSegmentCount[index] == 2) segment(1);

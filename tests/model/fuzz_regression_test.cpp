@@ -31,8 +31,12 @@ struct FuzzFile {
     fs::path path;
 };
 
+void PrintTo(const FuzzFile& f, std::ostream* os) {
+    *os << f.path.string();
+}
+
 std::vector<FuzzFile> FuzzFiles() {
-    const fs::path root = fs::path(VYR_TEST_DATA_DIR) / ".." / "fuzz";
+    const fs::path root = fs::path(VYR_TEST_DATA_DIR).parent_path() / "fuzz";
     std::vector<FuzzFile> files;
     for (const char* kind : {"corpus", "regressions"}) {
         for (const char* target : {"fou_reader", "grd_reader", "element_table", "pov_header"}) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vyr and runs every test: the optimised
 # build under a virtual X display, then the core and headless tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (any report
+# fails the run; options in the asan test preset), then a short run of every
+# fuzz target (built with clang), about 60 s in all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +16,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+bash tests/fuzz/run_fuzz.sh all 60

@@ -138,9 +138,6 @@ private slots:
         });
     }
     void cleanup() {
-        if (m_view && m_view->context())
-            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed,
-                                m_view.get(), nullptr);
         m_view.reset();
         SetMessageShower({});
         SetFileChooser({});

@@ -26,7 +26,7 @@ const float kPrimaryColors[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
 // Records the dialog's requests in the order the receiver handles them.
 class Receiver : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Receiver(CLevelControlDlg& dialog) {
         connect(
             &dialog, &CLevelControlDlg::LevelDlgChange, this,

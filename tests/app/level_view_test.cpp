@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QOpenGLContext>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -70,11 +69,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
     void cleanup() {
-        // The view's destructor releases its GL resources itself; its slot on
-        // the context's destruction would run on a half-destroyed view.
-        if (m_view->context())
-            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed,
-                                m_view.get(), nullptr);
         m_view.reset();
         SetMessageShower({});
     }

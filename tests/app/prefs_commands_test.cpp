@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
-#include <QOpenGLContext>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -60,9 +59,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
     void cleanup() {
-        if (m_view->context())
-            QObject::disconnect(m_view->context(), &QOpenGLContext::aboutToBeDestroyed,
-                                m_view.get(), nullptr);
         m_view.reset();
         SetMessageShower({});
         QVERIFY(m_messages.isEmpty());

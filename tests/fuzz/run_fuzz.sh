@@ -84,18 +84,17 @@ for t in "${targets[@]}"; do
 
   echo "== $t: large inputs"
   if ! "$bin" "${common[@]}" "$work/large/$t"/* >"$dir/large.log" 2>&1; then
+    # A crash stops the replay: the input it was running is the one at fault.
     grep -E "ERROR|SUMMARY|Running:" "$dir/large.log" | tail -5
     echo "== $t: FAILED on a large input (log: $dir/large.log)"
     failed+=("$t")
-    continue
   fi
   # libFuzzer checks the time limit only at its alarm ticks: check every run.
   slow=$(awk -v limit=$((timeout_s * 1000)) '/^Executed/ && $(NF-1) > limit' "$dir/large.log")
   grep -E "^Executed" "$dir/large.log" | sed "s|$work/large/||"
   if [ -n "$slow" ]; then
-    echo "== $t: FAILED, over ${timeout_s}s on a large input"
+    echo "== $t: FAILED, over ${timeout_s}s on: $(awk '{print $2}' <<<"$slow" | xargs -n1 basename | xargs)"
     failed+=("$t")
-    continue
   fi
 
   echo "== $t: fuzzing for ${seconds_each}s"

@@ -9,12 +9,27 @@
 
 namespace vyr {
 
+namespace {
+
+// Rounds to float and keeps the value there: g++ 12's vectoriser at -O3
+// otherwise merges the chained double -> float -> double conversions of a
+// running sum and skips the intermediate rounding.
+inline float StoredFloat(double d) {
+    float f = static_cast<float>(d);
+#if defined(__GNUC__)
+    asm("" : "+m"(f));
+#endif
+    return f;
+}
+
+}  // namespace
+
 void MultiplyMatVec(const float M[9], const float v[3], float out[3]) {
     float r[3];
     for (int row = 0; row < 3; ++row) {
-        float sum = static_cast<float>(double(M[3 * row]) * v[0]);
-        sum = static_cast<float>(sum + double(M[3 * row + 1]) * v[1]);
-        sum = static_cast<float>(sum + double(M[3 * row + 2]) * v[2]);
+        float sum = StoredFloat(double(M[3 * row]) * v[0]);
+        sum = StoredFloat(sum + double(M[3 * row + 1]) * v[1]);
+        sum = StoredFloat(sum + double(M[3 * row + 2]) * v[2]);
         r[row] = sum;
     }
     std::memcpy(out, r, sizeof r);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -53,50 +52,45 @@ bool Finite(const Triple& t) {
     return std::isfinite(t[0]) && std::isfinite(t[1]) && std::isfinite(t[2]);
 }
 
-class FuzzCommandLine : public ::testing::TestWithParam<fs::path> {
-  protected:
-    std::vector<std::string> Args() const { return SplitAtNul(test::ReadWholeFile(GetParam())); }
-};
-
-TEST_P(FuzzCommandLine, AsTheViewerCall) {
-    ViewerArgs v;
-    ASSERT_NO_THROW(v = ParseViewerArgs(Args()));
-    if (!v.ok) {
-        EXPECT_FALSE(v.error.empty());
-        return;
+TEST(FuzzCommandLine, AsTheViewerCall) {
+    const std::vector<fs::path> files = CommandLineFiles();
+    ASSERT_FALSE(files.empty()) << "no fuzz corpus found";
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        ViewerArgs v;
+        ASSERT_NO_THROW(v = ParseViewerArgs(SplitAtNul(test::ReadWholeFile(file))));
+        if (!v.ok) {
+            EXPECT_FALSE(v.error.empty());
+            continue;
+        }
+        EXPECT_GE(v.stereoMode, 0);
+        EXPECT_LE(v.stereoMode, 3);
+        EXPECT_LE(v.files.size(), 2u);
     }
-    EXPECT_GE(v.stereoMode, 0);
-    EXPECT_LE(v.stereoMode, 3);
-    EXPECT_LE(v.files.size(), 2u);
 }
 
-TEST_P(FuzzCommandLine, AsAHeadlessCall) {
-    ParsedOptions p;
-    ASSERT_NO_THROW(p = ParseHeadlessOptions(Args()));
-    if (!p.ok) {
-        EXPECT_FALSE(p.error.empty());
-        return;
+TEST(FuzzCommandLine, AsAHeadlessCall) {
+    const std::vector<fs::path> files = CommandLineFiles();
+    ASSERT_FALSE(files.empty()) << "no fuzz corpus found";
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        ParsedOptions p;
+        ASSERT_NO_THROW(p = ParseHeadlessOptions(SplitAtNul(test::ReadWholeFile(file))));
+        if (!p.ok) {
+            EXPECT_FALSE(p.error.empty());
+            continue;
+        }
+        const HeadlessOptions& o = p.options;
+        if (o.mode == HeadlessMode::kHelp || o.mode == HeadlessMode::kVersion) continue;
+        EXPECT_GE(o.files.size(), 1u);
+        EXPECT_LE(o.files.size(), 2u);
+        EXPECT_TRUE(o.width >= 1 && o.width <= 5000 && o.heightPx >= 1 && o.heightPx <= 5000)
+            << o.width << "x" << o.heightPx;
+        EXPECT_TRUE(std::isfinite(o.zoom) && o.zoom > 0) << o.zoom;
+        for (const auto* t : {&o.levels, &o.levels2, &o.rotate}) EXPECT_TRUE(!*t || Finite(**t));
+        for (const Triple& t : o.peaks) EXPECT_TRUE(Finite(t));
     }
-    const HeadlessOptions& o = p.options;
-    if (o.mode == HeadlessMode::kHelp || o.mode == HeadlessMode::kVersion) return;
-    EXPECT_GE(o.files.size(), 1u);
-    EXPECT_LE(o.files.size(), 2u);
-    EXPECT_TRUE(o.width >= 1 && o.width <= 5000 && o.heightPx >= 1 && o.heightPx <= 5000)
-        << o.width << "x" << o.heightPx;
-    EXPECT_TRUE(std::isfinite(o.zoom) && o.zoom > 0) << o.zoom;
-    for (const auto* t : {&o.levels, &o.levels2, &o.rotate}) EXPECT_TRUE(!*t || Finite(**t));
-    for (const Triple& t : o.peaks) EXPECT_TRUE(Finite(t));
 }
-
-INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzCommandLine, ::testing::ValuesIn(CommandLineFiles()),
-                         [](const auto& info) {
-                             std::string name =
-                                 info.param.parent_path().parent_path().filename().string() + "_" +
-                                 info.param.filename().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
 
 }  // namespace
 }  // namespace vyr::cli

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +31,6 @@ struct FuzzFile {
     fs::path path;
 };
 
-void PrintTo(const FuzzFile& f, std::ostream* os) {
-    *os << f.path.string();
-}
-
 std::vector<FuzzFile> FuzzFiles() {
     const fs::path root = fs::path(VYR_TEST_DATA_DIR).parent_path() / "fuzz";
     std::vector<FuzzFile> files;
@@ -49,14 +45,6 @@ std::vector<FuzzFile> FuzzFiles() {
     std::sort(files.begin(), files.end(),
               [](const FuzzFile& a, const FuzzFile& b) { return a.path < b.path; });
     return files;
-}
-
-std::string TestName(const FuzzFile& f) {
-    std::string name = f.path.parent_path().parent_path().filename().string() + "_" + f.target +
-                       "_" + f.path.filename().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
 }
 
 bool StartsWith(const std::string& text, const std::string& head) {
@@ -86,41 +74,38 @@ void ExpectWithinCapacities(const MapModel& model) {
     }
 }
 
-class FuzzFileRead : public ::testing::TestWithParam<FuzzFile> {
+class FuzzFileRead : public ::testing::Test {
   protected:
-    // One scene for the suite: it reserves some hundred megabytes.
-    static void SetUpTestSuite() {
-        s_scene = new CDensityScene;
-        test::LoadShippedElements(*s_scene);
-    }
-    static void TearDownTestSuite() {
-        delete s_scene;
-        s_scene = nullptr;
+    void SetUp() override {
+        test::LoadShippedElements(scene);
+        files = FuzzFiles();
+        ASSERT_FALSE(files.empty()) << "no fuzz corpus found";
     }
 
-    // Reads the file with one map reader into model m and checks the outcome.
+    // Reads a file with one map reader into model m and checks the outcome.
     template <class Reader>
-    ReadResult ReadMap(Reader reader, int m, int mapType) {
-        const std::string path = GetParam().path.string();
-        const test::SceneSnapshot before(*s_scene);
+    ReadResult ReadMap(const FuzzFile& file, Reader reader, int m, int mapType) {
+        const std::string path = file.path.string();
+        if (!before) before.emplace(scene);  // taken again only after a read that worked
         std::ifstream in(path, std::ios::binary);
         EXPECT_TRUE(in.is_open()) << path;
-        const ReadResult r = reader(*s_scene, in, path, m);
+        const ReadResult r = reader(scene, in, path, m);
         if (r.ok) {
             EXPECT_TRUE(r.error.empty()) << r.error;
-            EXPECT_EQ(s_scene->m_Model[m].m_Map.m_iMapType, mapType);
-            ExpectWithinCapacities(s_scene->m_Model[m]);
+            EXPECT_EQ(scene.m_Model[m].m_Map.m_iMapType, mapType);
+            ExpectWithinCapacities(scene.m_Model[m]);
+            before.reset();
         } else {
             EXPECT_TRUE(StartsWith(r.error, path + ": ")) << r.error;
-            EXPECT_TRUE(before.Matches(*s_scene)) << "a failed read changed the scene";
+            EXPECT_TRUE(before->Matches(scene)) << "a failed read changed the scene";
         }
         return r;
     }
 
     // valid_* and broken_* seeds of the reader's own folder.
-    void ExpectVerdict(const char* target, const ReadResult& r) const {
-        if (GetParam().target != target) return;
-        const std::string name = GetParam().path.filename().string();
+    static void ExpectVerdict(const FuzzFile& file, const char* target, const ReadResult& r) {
+        if (file.target != target) return;
+        const std::string name = file.path.filename().string();
         if (StartsWith(name, "valid_")) {
             EXPECT_TRUE(r.ok) << r.error;
         } else if (StartsWith(name, "broken_")) {
@@ -128,53 +113,59 @@ class FuzzFileRead : public ::testing::TestWithParam<FuzzFile> {
         }
     }
 
-    static CDensityScene* s_scene;
+    CDensityScene scene;
+    std::optional<test::SceneSnapshot> before;
+    std::vector<FuzzFile> files;
 };
 
-CDensityScene* FuzzFileRead::s_scene = nullptr;
-
-TEST_P(FuzzFileRead, ByTheFouReader) {
-    ExpectVerdict("fou_reader", ReadMap(ReadFouStream, 0, 0));
-}
-
-TEST_P(FuzzFileRead, ByTheGrdReader) {
-    const ReadResult r = ReadMap(ReadGrdStream, 1, 1);
-    if (r.ok) {
-        EXPECT_EQ(s_scene->m_Model[1].m_Structure.m_iNatoms, 0);
+TEST_F(FuzzFileRead, ByTheFouReader) {
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        ExpectVerdict(file, "fou_reader", ReadMap(file, ReadFouStream, 0, 0));
     }
-    ExpectVerdict("grd_reader", r);
 }
 
-TEST_P(FuzzFileRead, ByTheElementTableReader) {
-    CDensityScene& scene = *s_scene;
+TEST_F(FuzzFileRead, ByTheGrdReader) {
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        const ReadResult r = ReadMap(file, ReadGrdStream, 1, 1);
+        if (r.ok) {
+            EXPECT_EQ(scene.m_Model[1].m_Structure.m_iNatoms, 0);
+        }
+        ExpectVerdict(file, "grd_reader", r);
+    }
+}
+
+TEST_F(FuzzFileRead, ByTheElementTableReader) {
     const ElementParams row0 = scene.m_Elements[0];
-    const ReadResult r = ReadElementTable(scene, GetParam().path.string());
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_GE(scene.m_iNelements, 0);
-    EXPECT_LE(scene.m_iNelements, MAXELEMENTROWS - 1);
-    EXPECT_EQ(std::memcmp(&row0, &scene.m_Elements[0], sizeof row0), 0) << "row 0 was written";
-    for (int row = 1; row <= scene.m_iNelements; ++row)
-        EXPECT_EQ(scene.m_Elements[row].szSymbol[2], '\0') << "row " << row;
-    if (GetParam().target == "element_table" &&
-        StartsWith(GetParam().path.filename().string(), "valid_")) {
-        EXPECT_GT(scene.m_iNelements, 0);
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        const ReadResult r = ReadElementTable(scene, file.path.string());
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_GE(scene.m_iNelements, 0);
+        EXPECT_LE(scene.m_iNelements, MAXELEMENTROWS - 1);
+        EXPECT_EQ(std::memcmp(&row0, &scene.m_Elements[0], sizeof row0), 0) << "row 0 was written";
+        for (int row = 1; row <= scene.m_iNelements; ++row)
+            EXPECT_EQ(scene.m_Elements[row].szSymbol[2], '\0') << "row " << row;
+        if (file.target == "element_table" && StartsWith(file.path.filename().string(), "valid_")) {
+            EXPECT_GT(scene.m_iNelements, 0);
+        }
     }
-    test::LoadShippedElements(scene);  // the map readers' table for the next file
 }
 
-TEST_P(FuzzFileRead, ByThePovHeaderCopy) {
-    const PovHeaderText head = ReadPovHeader(GetParam().path.string());
-    ASSERT_TRUE(head.ok) << head.error;
-    const std::string text = FileText(GetParam().path);
-    EXPECT_EQ(head.text, PovHeaderPart(text));
-    EXPECT_LE(head.text.size(), text.size() + 1);
-    EXPECT_TRUE(head.text.empty() || head.text.back() == '\n');
-    EXPECT_EQ(head.text.find("\n//END OF FILE"), std::string::npos);
-    EXPECT_FALSE(StartsWith(head.text, "//END OF FILE"));
+TEST_F(FuzzFileRead, ByThePovHeaderCopy) {
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        const PovHeaderText head = ReadPovHeader(file.path.string());
+        ASSERT_TRUE(head.ok) << head.error;
+        const std::string text = FileText(file.path);
+        EXPECT_EQ(head.text, PovHeaderPart(text));
+        EXPECT_LE(head.text.size(), text.size() + 1);
+        EXPECT_TRUE(head.text.empty() || head.text.back() == '\n');
+        EXPECT_EQ(head.text.find("\n//END OF FILE"), std::string::npos);
+        EXPECT_FALSE(StartsWith(head.text, "//END OF FILE"));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzFileRead, ::testing::ValuesIn(FuzzFiles()),
-                         [](const auto& info) { return TestName(info.param); });
 
 }  // namespace
 }  // namespace vyr

@@ -4,10 +4,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "model/capacities.h"
 
 namespace vyr::cli {
 
 namespace {
+
+// No sound call has more arguments than a full peak list takes (--peak x,y,z
+// per peak) and a few dozen more; a longer one is refused before parsing.
+constexpr std::size_t kMaxArguments = 2 * MAXATOMS + 64;
 
 constexpr int kMaxImageSide = 5000;
 
@@ -154,6 +161,9 @@ bool IsHeadlessCall(const std::vector<std::string>& args) {
 }
 
 ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
+    if (args.size() > kMaxArguments)
+        return Fail("too many arguments: " + std::to_string(args.size()) + " (at most " +
+                    std::to_string(kMaxArguments) + ")");
     CLI::App app{"Vyr", "vyr"};
     RawOptions raw;
     HeadlessOptions o;

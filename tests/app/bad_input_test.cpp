@@ -1,12 +1,14 @@
 // Broken files opened through the File menu: each is refused with a message
 // naming it, and the map shown before stays loaded, drawn and usable.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 #include "app/commands.h"
 #include "app/level_control_dlg.h"
@@ -19,7 +21,7 @@ using namespace vyr;
 namespace {
 
 const char* const kQuartz = "quartz_SiO2_rho_48x46x50.fou";
-const QString kCorpus = QStringLiteral(VYR_TEST_DATA_DIR "/../fuzz/corpus");
+const QString kCorpus = QDir::cleanPath(QStringLiteral(VYR_TEST_DATA_DIR "/../fuzz/corpus"));
 
 // Pixels that are not the black background.
 int LitPixels(const QImage& image) {
@@ -43,7 +45,8 @@ QStringList CorpusFiles() {
 
 // A few broken maps of our own, so the test means something without the corpora.
 QStringList OwnBrokenFiles(testing::AppSandbox& sandbox) {
-    const std::string valid = MakeFouText(3, [](int i, int j, int k) { return i + j + k; });
+    const std::string valid =
+        testing::MakeFouText(3, [](int i, int j, int k) { return i + j + k; });
     const QByteArray text = QByteArray::fromStdString(valid);
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37 + 11);
@@ -128,14 +131,16 @@ class BadInputTest : public QObject {
     void brokenFilesAreRefusedAndTheMapStays() {
         QStringList files = OwnBrokenFiles(*m_sandbox);
         const QStringList corpus = CorpusFiles();
-        if (corpus.isEmpty()) qWarning("no fuzz corpus under %s", qPrintable(kCorpus));
+        QVERIFY2(corpus.size() >= 10, qPrintable("too few broken seeds under " + kCorpus));
         files += corpus;
         for (const QString& path : files) {
             for (int id : {ID_FILE_OPEN, ID_OPEN_SECONDARY}) {
                 OpenThroughMenu(id, path);
                 CheckRefusedAndKept(path, 0);
-                if (QTest::currentTestFailed()) qWarning("while opening %s", qPrintable(path));
-                if (QTest::currentTestFailed()) return;
+                if (QTest::currentTestFailed()) {
+                    qWarning("while opening %s", qPrintable(path));
+                    return;
+                }
             }
         }
     }
@@ -155,7 +160,8 @@ class BadInputTest : public QObject {
         dialog->LayerCheck(0)->setChecked(false);
         dialog->ApplyButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(map.m_bLevelVisible[0], 0, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(map.m_fLevel[1] - middle) < 1e-3f * (map.m_fMax - map.m_fMin), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::abs(map.m_fLevel[1] - middle) < 1e-3f * (map.m_fMax - map.m_fMin), 2000);
         const QImage after = View()->grabFramebuffer();
         QVERIFY(after != before);
         QVERIFY(LitPixels(after) > 0);

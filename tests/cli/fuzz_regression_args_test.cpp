@@ -13,6 +13,7 @@
 
 #include "cli/options.h"
 #include "cli/viewer_args.h"
+#include "model/capacities.h"
 #include "run_program.h"
 
 namespace vyr::cli {
@@ -90,6 +91,25 @@ TEST(FuzzCommandLine, AsAHeadlessCall) {
         for (const auto* t : {&o.levels, &o.levels2, &o.rotate}) EXPECT_TRUE(!*t || Finite(**t));
         for (const Triple& t : o.peaks) EXPECT_TRUE(Finite(t));
     }
+}
+
+// The fuzzer's 60,000 --peak options took over a second to parse: a call longer
+// than a full peak list needs is refused at once; a full peak list still parses.
+TEST(FuzzCommandLine, RefusesMoreArgumentsThanAFullPeakListNeeds) {
+    std::vector<std::string> args = {"--peaks", "p.dat"};
+    for (int n = 0; n < MAXATOMS; ++n) {
+        args.push_back("--peak");
+        args.push_back("1,2,3");
+    }
+    args.push_back("a.fou");
+    const ParsedOptions full = ParseHeadlessOptions(args);
+    ASSERT_TRUE(full.ok) << full.error;
+    EXPECT_EQ(full.options.peaks.size(), static_cast<std::size_t>(MAXATOMS));
+
+    args.resize(2 * MAXATOMS + 65, "a.fou");
+    const ParsedOptions tooLong = ParseHeadlessOptions(args);
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_EQ(tooLong.error, "too many arguments: 10065 (at most 10064)");
 }
 
 }  // namespace

@@ -82,12 +82,13 @@ class Shot:
 
     def __init__(self, folder, name):
         self.path = os.path.join(folder, name + ".ppm")
-        subprocess.run(["import", "-window", "root", self.path], check=True, timeout=30)
+        subprocess.run(["import", "-window", "root", "-depth", "8", self.path], check=True, timeout=30)
         with open(self.path, "rb") as f:
             data = f.read()
         match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         check(match is not None, "screenshot is not a PPM: " + self.path)
         self.width, self.height = int(match.group(1)), int(match.group(2))
+        check(match.group(3) == b"255", "screenshot is not 8-bit: " + self.path)
         self.pixels = data[match.end():]
 
     def pixel(self, x, y):
@@ -180,8 +181,10 @@ class Session:
 
     def run(self):
         primary = os.path.join(self.examples, PRIMARY)
+        output = open(os.path.join(self.tmp, "vyr-output.txt"), "wb")
         self.proc = subprocess.Popen([self.vyr, primary], env=self.environment(),
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                     stdout=output, stderr=subprocess.STDOUT)
+        output.close()
         self.main = wait_window(MAIN_TITLE, timeout=30)
         box = self.view_box()
         first = poll("the map to be drawn",
@@ -191,21 +194,25 @@ class Session:
 
         # The secondary map through File > Open Secondar Model and the file dialog.
         self.menu("f", 1)
-        self.file_dialog("Open", os.path.join(self.examples, SECONDARY))
-        check(find_window("^Vyr$") is None, "a message came up opening the secondary map")
+        secondary = os.path.join(self.examples, SECONDARY)
+        self.file_dialog("Open", secondary)
         self.wait_picture_change("secondary-open")
+        check(find_window("^Vyr$") is None, "a message came up opening the secondary map")
+        with open(os.path.join(self.tmp, "Vyr.log"), encoding="latin-1") as log:
+            check(secondary in log.read(), "the log does not name the secondary map")
         check(find_window(MAIN_TITLE) == self.main, "the title changed with the secondary map")
 
         # View > Level Control Primary Map; a scroll bar moved with the keyboard.
         self.menu("v", 2)
         dialog = wait_window("^Level Control Primary Map$")
         xdo("windowfocus", "--sync", dialog)
-        self.shot("level-dialog")
+        self.last = self.shot("level-dialog")
         keys("Tab", "Tab", "Tab", "Tab", "Tab")  # OK, Cancel, Layer1, level 1 text: its bar
         keys(*(["Right"] * 8))
         self.wait_picture_change("level-moved")
         keys("Escape")
         wait_gone("^Level Control Primary Map$")
+        self.wait_picture_change("level-closed")
 
         # Rotation by a left-button drag across the view.
         x, y, w, h = box
@@ -330,16 +337,21 @@ class Session:
         check(lit > 200, "the BMP is black")
 
     def close(self, failed):
+        if failed:
+            try:
+                self.shot("failed")  # the screen as the failure left it
+            except (Failure, subprocess.SubprocessError, OSError):
+                pass
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait(timeout=10)
-        if failed:
+        # VYR_E2E_KEEP=1 keeps the artefacts of a passing run as well.
+        if failed or os.environ.get("VYR_E2E_KEEP") == "1":
             if os.path.isdir(self.artifacts):
                 shutil.rmtree(self.artifacts)
             shutil.copytree(self.tmp, self.artifacts, ignore=shutil.ignore_patterns("runtime"))
-            if self.proc and self.proc.stdout:
-                with open(os.path.join(self.artifacts, "vyr-output.txt"), "wb") as f:
-                    f.write(self.proc.stdout.read() or b"")
+        elif os.path.isdir(self.artifacts):
+            shutil.rmtree(self.artifacts)  # an older failure's, no longer current
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 

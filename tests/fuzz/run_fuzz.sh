@@ -91,7 +91,7 @@ for t in "${targets[@]}"; do
   fi
   # libFuzzer checks the time limit only at its alarm ticks: check every run.
   slow=$(awk -v limit=$((timeout_s * 1000)) '/^Executed/ && $(NF-1) > limit' "$dir/large.log")
-  grep -E "^Executed" "$dir/large.log" | sed "s|$work/large/||"
+  grep -E "^Executed" "$dir/large.log" | sed "s|$work/large/||" || true
   if [ -n "$slow" ]; then
     echo "== $t: FAILED, over ${timeout_s}s on: $(awk '{print $2}' <<<"$slow" | xargs -n1 basename | xargs)"
     failed+=("$t")
@@ -114,6 +114,6 @@ for t in "${targets[@]}"; do
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzzing failed: ${failed[*]}" >&2
+  echo "fuzzing failed: $(printf "%s\n" "${failed[@]}" | sort -u | xargs)" >&2
   exit 1
 fi

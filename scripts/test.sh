@@ -17,4 +17,5 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-bash tests/fuzz/run_fuzz.sh all 60
+# Sanitizers slow the worst-case inputs about fivefold; allow them 3 s here.
+VYR_FUZZ_TIMEOUT="${VYR_FUZZ_TIMEOUT:-3}" bash tests/fuzz/run_fuzz.sh all 60

@@ -39,6 +39,7 @@ std::string RenderHeadless(CDensityScene& scene, const ViewState& view, Headless
         if (wasDirty != 0) scene.m_bContoursDirty = 1;
         image->width = width;
         image->height = height;
+        image->overflow = result.overflow;
         image->rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
         context.ReadPixels(image->rgb.data());
         renderer.ReleaseGL();

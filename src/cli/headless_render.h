@@ -14,6 +14,7 @@ class CDensityScene;
 struct HeadlessImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;  // rows bottom-up, 3 bytes per pixel (R, G, B)
+    std::string overflow;           // the contour store's overflow message of this drawing, if any
 };
 
 // Draws the scene in mono exactly as the window would at view.m_iWidth x

@@ -4,7 +4,6 @@
 #include "cli/headless_render.h"
 #include "cli/picture_file.h"
 #include "cli/scene_loader.h"
-#include "contour/tracer.h"
 #include "model/scene.h"
 #include "view/view_state.h"
 
@@ -14,10 +13,10 @@ namespace {
 
 // The renderer reports an overflow among its messages; it is no failure of
 // the drawing (the picture holds what fit) and is reported once, below.
-std::string WithoutOverflow(std::string messages, const BuildResult& build) {
-    if (!build.overflow || build.message.empty()) return messages;
-    for (std::size_t at; (at = messages.find(build.message)) != std::string::npos;)
-        messages.erase(at, build.message.size());
+std::string WithoutOverflow(std::string messages, const std::string& overflow) {
+    if (overflow.empty()) return messages;
+    for (std::size_t at; (at = messages.find(overflow)) != std::string::npos;)
+        messages.erase(at, overflow.size());
     const std::size_t first = messages.find_first_not_of('\n');
     if (first == std::string::npos) return "";
     return messages.substr(first, messages.find_last_not_of('\n') - first + 1);
@@ -33,13 +32,8 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
         return kExitFailure;
     }
     const ViewState view = MakeView(options, *scene);
-    // Traced here only to learn whether a list overflowed; the renderer
-    // rebuilds the store itself for its own context.
-    const BuildResult build = BuildContours(*scene);
-    scene->m_bContoursDirty = 1;
-
     HeadlessImage image;
-    const std::string cause = WithoutOverflow(RenderHeadless(*scene, view, &image), build);
+    const std::string cause = WithoutOverflow(RenderHeadless(*scene, view, &image), image.overflow);
     if (!cause.empty()) {
         std::fprintf(err, "vyr: %s: cannot draw the picture: %s\n", options.outputFile.c_str(),
                      cause.c_str());
@@ -50,8 +44,8 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
         std::fprintf(err, "vyr: %s\n", written.c_str());
         return kExitFailure;
     }
-    if (build.overflow) {
-        std::fprintf(err, "vyr: %s\n", build.message.c_str());
+    if (!image.overflow.empty()) {
+        std::fprintf(err, "vyr: %s\n", image.overflow.c_str());
         return kExitOverflow;
     }
     return kExitOk;

@@ -140,6 +140,22 @@ void ComputeMapStatistics(DensityMap& map) {
     }
     map.m_fMax = max;
     map.m_fMin = min;
+    // Two passes in double: one for the mean, one for the deviations from it.
+    const double count = double(map.m_iNx) * map.m_iNy * map.m_iNz;
+    double sum = 0;
+    for (int i = 0; i < map.m_iNx; ++i)
+        for (int j = 0; j < map.m_iNy; ++j)
+            for (int k = 0; k < map.m_iNz; ++k) sum += map.m_fGrid[i][j][k];
+    const double mean = count > 0 ? sum / count : 0.0;
+    double squares = 0;
+    for (int i = 0; i < map.m_iNx; ++i)
+        for (int j = 0; j < map.m_iNy; ++j)
+            for (int k = 0; k < map.m_iNz; ++k) {
+                const double dev = map.m_fGrid[i][j][k] - mean;
+                squares += dev * dev;
+            }
+    map.m_dMean = mean;
+    map.m_dSigma = count > 0 ? std::sqrt(squares / count) : 0.0;
     const double d = double(max) - double(min);
     map.m_fLevel[0] = static_cast<float>(min + 0.1 * d);
     map.m_fLevel[1] = static_cast<float>(min + 0.4 * d);
@@ -147,6 +163,10 @@ void ComputeMapStatistics(DensityMap& map) {
     for (std::int32_t& visible : map.m_bLevelVisible) visible = 1;
     map.m_i2DMapHeight = 0;
     map.m_b2DMapShown = 1;
+}
+
+bool IsDifferenceMap(const DensityMap& map) {
+    return std::fabs(map.m_dMean) <= 0.1 * map.m_dSigma;
 }
 
 void ComputeCartesian(AtomList& atoms, const DensityMap& map) {

@@ -21,7 +21,10 @@ void CartToGrid(const float c[3], const DensityMap& map, float out[3]);
 float DensityAt(const CDensityScene& scene, const float c[3]);
 double Distance(const float p[3], const float q[3]);
 
+// Minimum, maximum, mean and sigma, and the default levels, 2D height and flags.
 void ComputeMapStatistics(DensityMap& map);
+// A difference map has a mean within a tenth of sigma of zero; others are density maps.
+bool IsDifferenceMap(const DensityMap& map);
 void ComputeCartesian(AtomList& atoms, const DensityMap& map);
 // Returns the symbols that matched no element row, with their atom counts,
 // in order of first appearance.

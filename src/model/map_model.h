@@ -49,6 +49,8 @@ struct DensityMap {
     std::int32_t m_iNx = 0, m_iNy = 0, m_iNz = 0;
     GridPlanes* m_fGrid = nullptr;  // m_fGrid[i][j][k], k fastest; MAXGRID^3 slots
     float m_fMax = 0, m_fMin = 0;
+    // Mean and root-mean-square deviation from it over the grid points as stored.
+    double m_dMean = 0, m_dSigma = 0;
     float m_fLevel[3] = {};
     std::int32_t m_bLevelVisible[3] = {};
     std::int32_t m_i2DMapHeight = 0;

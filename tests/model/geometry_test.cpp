@@ -146,6 +146,17 @@ TEST(Geometry, StatisticsAndDefaultLevels) {
     EXPECT_EQ(map.m_fLevel[1], static_cast<float>(-8.0 + 0.4 * 7.75));
     EXPECT_EQ(map.m_i2DMapHeight, 0);
     EXPECT_EQ(map.m_bLevelVisible[2], 1);
+    // Values -3.5, -0.25, -8, -5: mean -4.1875, squared deviations sum to 31.171875.
+    EXPECT_DOUBLE_EQ(map.m_dMean, -4.1875);
+    EXPECT_DOUBLE_EQ(map.m_dSigma, std::sqrt(31.171875 / 4));
+    EXPECT_FALSE(IsDifferenceMap(map));
+    // +-1 alternating: mean 0, sigma 1, a difference map.
+    map.m_fGrid[0][0][0] = 1, map.m_fGrid[0][0][1] = -1, map.m_fGrid[1][0][0] = -1,
+    map.m_fGrid[1][0][1] = 1;
+    ComputeMapStatistics(map);
+    EXPECT_DOUBLE_EQ(map.m_dMean, 0.0);
+    EXPECT_DOUBLE_EQ(map.m_dSigma, 1.0);
+    EXPECT_TRUE(IsDifferenceMap(map));
 }
 
 }  // namespace

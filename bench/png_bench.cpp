@@ -6,8 +6,8 @@
 
 #include "cli/headless_render.h"
 #include "cli/options.h"
-#include "cli/png_format.h"
 #include "cli/scene_loader.h"
+#include "export/png_format.h"
 #include "model/scene.h"
 #include "view/view_state.h"
 
@@ -36,7 +36,7 @@ void BM_EncodePng(benchmark::State& state) {
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> png = vyr::cli::EncodePng(side, side, image.rgb.data());
+        const std::vector<std::uint8_t> png = vyr::EncodePng(side, side, image.rgb.data());
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }

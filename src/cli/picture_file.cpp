@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "cli/headless_render.h"
-#include "cli/png_format.h"
 #include "export/atomic_file.h"
 #include "export/bmp_format.h"
+#include "export/png_format.h"
 
 namespace vyr::cli {
 
@@ -22,7 +22,10 @@ std::string WritePictureFile(const std::string& path, const HeadlessImage& image
     if (image.width < 1 || image.height < 1 || image.rgb.size() != bytes)
         return path + ": the drawn picture is incomplete";
     if (!IsPngPath(path)) return WriteBmpFile(path, image.width, image.height, image.rgb.data());
-    const std::vector<std::uint8_t> png = EncodePng(image.width, image.height, image.rgb.data());
+    std::string error;
+    const std::vector<std::uint8_t> png =
+        EncodePng(image.width, image.height, image.rgb.data(), &error);
+    if (png.empty()) return path + ": " + error;
     return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }

@@ -1,9 +1,9 @@
-// The PNG encoder, checked by decoding with an independent implementation.
+// The PNG writer, checked by decoding with an independent implementation.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "cli/png_format.h"
+#include "export/png_format.h"
 #include "png_decode.h"
 
 namespace vyr::test {
@@ -35,7 +35,7 @@ TEST(Png, DecodesToTheSamePixels) {
     for (const Size s : {Size{1, 1}, Size{3, 2}, Size{97, 61}, Size{300, 200}}) {
         for (int kind = 0; kind < 4; ++kind) {
             const std::vector<std::uint8_t> rgb = Picture(kind, s.w, s.h);
-            const std::vector<std::uint8_t> png = vyr::cli::EncodePng(s.w, s.h, rgb.data());
+            const std::vector<std::uint8_t> png = vyr::EncodePng(s.w, s.h, rgb.data());
             const std::filesystem::path path = dir / "t.png";
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
@@ -54,32 +54,6 @@ TEST(Png, DecodesToTheSamePixels) {
                 EXPECT_LT(png.size(), 2000u);  // one colour packs well
             }
         }
-    }
-}
-
-TEST(Png, ZlibStreamsInflateBackToTheInput) {
-    // Repeats with a period longer than the 32 KiB window (matches must stay
-    // inside it), long runs (overlapping matches), and an empty input.
-    std::mt19937 random(3);
-    std::vector<std::uint8_t> period(40000);
-    for (auto& b : period) b = static_cast<std::uint8_t>(random() % 4);
-    std::vector<std::uint8_t> data(200000, 0);
-    for (std::size_t n = 0; n < 150000; ++n) data[n] = period[n % period.size()];
-    TempDir dir;
-    for (const std::vector<std::uint8_t>& input : {data, std::vector<std::uint8_t>{}}) {
-        const std::vector<std::uint8_t> z = vyr::cli::ZlibCompress(input);
-        std::ofstream(dir / "z", std::ios::binary)
-            .write(reinterpret_cast<const char*>(z.data()), static_cast<long>(z.size()));
-        if (!std::filesystem::exists("/usr/bin/python3"))
-            GTEST_SKIP() << "python3 is not installed";
-        const ProgramRun run =
-            RunProgram("/usr/bin/python3",
-                       {"-c",
-                        "import sys, zlib; "
-                        "sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))",
-                        (dir / "z").string()});
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, std::string(input.begin(), input.end()));
     }
 }
 

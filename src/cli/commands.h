@@ -20,5 +20,8 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err);
 int RunPov(const HeadlessOptions& options, std::FILE* err);
 // Writes the peak list file of the given Cartesian peaks.
 int RunPeaks(const HeadlessOptions& options, std::FILE* err);
+// Finds the primary map's peaks, prints them as JSON to `out` and writes the
+// peak files asked for.
+int RunFindPeaks(const HeadlessOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace vyr::cli

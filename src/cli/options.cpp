@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "model/capacities.h"
 
@@ -39,7 +40,9 @@ bool StartsWithOption(const std::string& arg, const char* name) {
 
 struct RawOptions {
     bool info = false, timing = false, ortho = false, help = false, version = false;
+    bool findPeaks = false;
     std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom;
+    std::string threshold, max, shelx;
     std::vector<std::string> peak;
 };
 
@@ -64,6 +67,10 @@ void Declare(CLI::App& app, RawOptions& raw, std::vector<std::string>& files) {
     app.add_option("--peak", raw.peak)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--find-peaks", raw.findPeaks);
+    app.add_option("--threshold", raw.threshold);
+    app.add_option("--max", raw.max);
+    app.add_option("--shelx", raw.shelx);
     app.add_option("files", files);
 }
 
@@ -79,8 +86,12 @@ std::string ChooseMode(const RawOptions& raw, const CLI::App& app, HeadlessMode*
     if (raw.info) *mode = HeadlessMode::kInfo, ++count;
     if (app.count("--output")) *mode = HeadlessMode::kOutput, ++count;
     if (app.count("--pov")) *mode = HeadlessMode::kPov, ++count;
-    if (app.count("--peaks")) *mode = HeadlessMode::kPeaks, ++count;
-    if (count > 1) return "choose one of --info, --output, --pov and --peaks";
+    // With --find-peaks, --peaks names the file of the found peaks.
+    if (raw.findPeaks)
+        *mode = HeadlessMode::kFindPeaks, ++count;
+    else if (app.count("--peaks"))
+        *mode = HeadlessMode::kPeaks, ++count;
+    if (count > 1) return "choose one of --info, --output, --pov, --peaks and --find-peaks";
     if (count == 0) return "no mode given";
     return "";
 }
@@ -94,9 +105,14 @@ std::string CheckModeOptions(HeadlessMode mode, const CLI::App& app) {
     if (mode != HeadlessMode::kInfo && app.count("--timing")) return "--timing needs --info";
     if (mode != HeadlessMode::kPov && app.count("--pov-header")) return "--pov-header needs --pov";
     if (mode != HeadlessMode::kPeaks && app.count("--peak")) return "--peak needs --peaks";
-    if (mode == HeadlessMode::kPeaks) {
+    for (const char* name : {"--threshold", "--max", "--shelx"})
+        if (mode != HeadlessMode::kFindPeaks && app.count(name))
+            return std::string(name) + " needs --find-peaks";
+    if (mode == HeadlessMode::kPeaks || mode == HeadlessMode::kFindPeaks) {
         for (const char* name : {"--levels", "--levels2", "--height"})
-            if (app.count(name)) return std::string(name) + " does not apply to --peaks";
+            if (app.count(name))
+                return std::string(name) + " does not apply to " +
+                       (mode == HeadlessMode::kPeaks ? "--peaks" : "--find-peaks");
     }
     return "";
 }
@@ -125,6 +141,13 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
         if (!ParseFloat(z, z + raw.zoom.size(), &o.zoom) || !(o.zoom > 0))
             return "--zoom wants a positive number, not '" + raw.zoom + "'";
     }
+    if (app.count("--threshold")) {
+        o.threshold = ParseMapValue(raw.threshold);
+        if (!o.threshold)
+            return "--threshold wants a number or n sigma (as 3s), not '" + raw.threshold + "'";
+    }
+    if (app.count("--max") && (!ParseInt(raw.max, &o.maxPeaks) || o.maxPeaks < 0))
+        return "--max wants a whole number from 0, not '" + raw.max + "'";
     for (const std::string& p : raw.peak) {
         std::optional<Triple> t = ParseTriple(p);
         if (!t) return "--peak wants three numbers x,y,z, not '" + p + "'";
@@ -140,6 +163,8 @@ std::string CheckFiles(const HeadlessOptions& o) {
         if (o.files.size() != 1) return "--peaks takes the primary map only";
         if (o.peaks.empty()) return "--peaks needs at least one --peak x,y,z";
     }
+    if (o.mode == HeadlessMode::kFindPeaks && o.files.size() != 1)
+        return "--find-peaks takes one map";
     if (o.levels2 && o.files.size() < 2) return "--levels2 needs a SECONDARY map";
     const bool unnamed = (o.mode == HeadlessMode::kOutput && o.outputFile.empty()) ||
                          (o.mode == HeadlessMode::kPov && o.povFile.empty()) ||
@@ -153,7 +178,8 @@ std::string CheckFiles(const HeadlessOptions& o) {
 bool IsHeadlessCall(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--") return false;
-        if (a == "-h" || a == "--help" || a == "--version" || a == "--info") return true;
+        if (a == "-h" || a == "--help" || a == "--version" || a == "--info" || a == "--find-peaks")
+            return true;
         for (const char* name : {"--output", "--pov", "--peaks"})
             if (StartsWithOption(a, name)) return true;
     }
@@ -192,6 +218,11 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
     if (why.empty() && o.mode == HeadlessMode::kPov && app.count("--pov-header") &&
         o.povHeader.empty())
         why = "the --pov-header file name is empty";
+    if (why.empty() && o.mode == HeadlessMode::kFindPeaks) {
+        o.shelxFile = raw.shelx;
+        if (app.count("--peaks") && o.peaksFile.empty()) why = "the --peaks file name is empty";
+        if (app.count("--shelx") && o.shelxFile.empty()) why = "the --shelx file name is empty";
+    }
     if (why.empty()) why = CheckFiles(o);
     if (!why.empty()) return Fail(why);
     ParsedOptions p;
@@ -211,6 +242,23 @@ std::optional<Triple> ParseTriple(const std::string& text) {
         p = comma + 1;
     }
     return t;
+}
+
+std::optional<MapValueText> ParseMapValue(const std::string& text) {
+    std::string_view rest(text);
+    MapValueText v;
+    for (std::string_view unit : {"s", "\u03c3"}) {
+        if (rest.size() > unit.size() && rest.substr(rest.size() - unit.size()) == unit) {
+            rest.remove_suffix(unit.size());
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+            v.sigma = true;
+            break;
+        }
+    }
+    float f = 0;
+    if (!ParseFloat(rest.data(), rest.data() + rest.size(), &f)) return std::nullopt;
+    v.value = f;
+    return v;
 }
 
 bool ParseSize(const std::string& text, int* width, int* height) {
@@ -244,6 +292,12 @@ Headless modes (no display needed):
       Writes the POV-Ray scene of that view (header: Vyr_POVray_head.def).
   vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY
       Writes the peak list file (CRYSTALS) of these Cartesian peaks.
+  vyr --find-peaks [--threshold T] [--max N] [--peaks FILE] [--shelx FILE] [--] MAP
+      Finds the map's peaks (maxima at or above T, default 3s = mean + 3 sigma;
+      in a difference map also minima at or below the mirror of T about the
+      mean), fitted between grid points, and prints them as JSON, strongest
+      first. --max keeps the first N; --peaks also writes them as a CRYSTALS
+      file, --shelx as SHELX Q peaks.
   vyr --help | --version
 
 Map options:

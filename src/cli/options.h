@@ -7,9 +7,16 @@
 
 namespace vyr::cli {
 
-enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kHelp, kVersion };
+enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kFindPeaks, kHelp, kVersion };
 
 using Triple = std::array<float, 3>;
+
+// A map value as typed: a number, or n sigma ("3s", "-1.5σ", "2 s"), which
+// means the map's mean + n sigma.
+struct MapValueText {
+    double value = 0;
+    bool sigma = false;
+};
 
 struct HeadlessOptions {
     HeadlessMode mode = HeadlessMode::kHelp;
@@ -28,9 +35,13 @@ struct HeadlessOptions {
     std::optional<Triple> rotate;  // degrees about the screen's x, y, z axes
     float zoom = 1.0f;
     bool ortho = false;
-    // --peaks
+    // --peaks (also with --find-peaks)
     std::string peaksFile;
     std::vector<Triple> peaks;  // Cartesian
+    // --find-peaks
+    std::optional<MapValueText> threshold;  // default: 3 sigma
+    int maxPeaks = -1;                      // -1: all
+    std::string shelxFile;
 };
 
 struct ParsedOptions {
@@ -40,7 +51,8 @@ struct ParsedOptions {
 };
 
 // True when the arguments (after the program name) ask for a headless mode:
-// --info, --output, --pov, --peaks, --help (-h) or --version before any "--".
+// --info, --output, --pov, --peaks, --find-peaks, --help (-h) or --version
+// before any "--".
 bool IsHeadlessCall(const std::vector<std::string>& args);
 
 ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args);
@@ -50,6 +62,8 @@ const char* HelpText();
 
 // Parses "a,b,c": exactly three finite numbers separated by commas.
 std::optional<Triple> ParseTriple(const std::string& text);
+// Parses a finite number, optionally followed by blanks and "s" or "σ".
+std::optional<MapValueText> ParseMapValue(const std::string& text);
 // Parses "WxH" with integers 1 .. 5000.
 bool ParseSize(const std::string& text, int* width, int* height);
 

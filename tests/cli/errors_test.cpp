@@ -33,6 +33,13 @@ TEST(Errors, WrongCallsPrintTheUsageAndExitWithTwo) {
         {"--peaks", "p.dat", map},                          // no peak
         {"--peaks", "p.dat", "--peak", "1,2,3", map, map},  // peaks go through one map
         {"--pov", "x.pov", "--peak", "1,2,3", map},         // a peak without --peaks
+        {"--find-peaks", "--threshold", "3x", map},         // neither number nor sigma
+        {"--find-peaks", "--max", "-1", map},               // a negative count
+        {"--find-peaks", map, map},                         // one map only
+        {"--find-peaks", "--levels", "1,2,3", map},         // levels do not apply
+        {"--find-peaks", "--peak", "1,2,3", map},           // --peak belongs to --peaks
+        {"--info", "--shelx", "q.res", map},                // --shelx without --find-peaks
+        {"--find-peaks", "--shelx=", map},                  // an empty file name
     };
     for (const auto& call : calls) {
         std::string shown;

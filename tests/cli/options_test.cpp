@@ -31,7 +31,25 @@ TEST(Options, Sizes) {
     EXPECT_EQ(w, 7);  // unchanged after a failure
 }
 
+TEST(Options, MapValuesAsNumbersOrSigmas) {
+    struct Case {
+        const char* text;
+        double value;
+        bool sigma;
+    } good[] = {{"3s", 3, true},       {"-1.5\u03c3", -1.5, true}, {"2 s", 2, true},
+                {"0.25", 0.25, false}, {"+4e-1", 0.4, false},      {"-7", -7, false}};
+    for (const Case& t : good) {
+        const std::optional<MapValueText> v = ParseMapValue(t.text);
+        ASSERT_TRUE(v.has_value()) << t.text;
+        EXPECT_FLOAT_EQ(v->value, t.value) << t.text;
+        EXPECT_EQ(v->sigma, t.sigma) << t.text;
+    }
+    for (const char* bad : {"", "s", "\u03c3", "3ss", "3 x", " 3s", "nan", "inf s", "3,5s"})
+        EXPECT_FALSE(ParseMapValue(bad).has_value()) << bad;
+}
+
 TEST(Options, HeadlessCallsAreRecognisedBeforeTheDoubleDash) {
+    EXPECT_TRUE(IsHeadlessCall({"a.fou", "--find-peaks"}));
     EXPECT_TRUE(IsHeadlessCall({"--info", "a.fou"}));
     EXPECT_TRUE(IsHeadlessCall({"--output=x.bmp", "a.fou"}));
     EXPECT_TRUE(IsHeadlessCall({"a.fou", "--pov", "x.pov"}));

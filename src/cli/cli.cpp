@@ -34,6 +34,8 @@ int RunHeadless(const std::vector<std::string>& args) {
             return RunPov(o, stderr);
         case HeadlessMode::kPeaks:
             return RunPeaks(o, stderr);
+        case HeadlessMode::kProbe:
+            return RunProbe(o, stdout, stderr);
     }
     return kExitFailure;
 }

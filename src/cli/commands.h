@@ -20,5 +20,7 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err);
 int RunPov(const HeadlessOptions& options, std::FILE* err);
 // Writes the peak list file of the given Cartesian peaks.
 int RunPeaks(const HeadlessOptions& options, std::FILE* err);
+// Prints the figures at a Cartesian point (maps' values, nearest atom) as JSON.
+int RunProbe(const HeadlessOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace vyr::cli

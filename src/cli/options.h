@@ -7,18 +7,22 @@
 
 namespace vyr::cli {
 
-enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kHelp, kVersion };
+enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kProbe, kHelp, kVersion };
 
 using Triple = std::array<float, 3>;
+using SigmaTriple = std::array<std::optional<double>, 3>;
 
 struct HeadlessOptions {
     HeadlessMode mode = HeadlessMode::kHelp;
     std::vector<std::string> files;  // [0] primary, [1] secondary
     // --info
     bool timing = false;
-    // the maps' levels and the primary map's 2D-map height
+    // the maps' levels and the primary map's 2D-map height. A level given in
+    // sigma has its n in levelsSigma (levels2Sigma): the map's mean + n sigma.
     std::optional<Triple> levels;
     std::optional<Triple> levels2;
+    SigmaTriple levelsSigma, levels2Sigma;
+    bool sigmaLevels = false;  // "Levels by σ" for both maps, before --levels and --levels2
     std::optional<int> height;
     // --output and --pov: the view
     std::string outputFile;
@@ -28,9 +32,13 @@ struct HeadlessOptions {
     std::optional<Triple> rotate;  // degrees about the screen's x, y, z axes
     float zoom = 1.0f;
     bool ortho = false;
+    bool labels = false, legend = false;  // --output only
+    bool centre = false;  // rotate about the primary map box's centre, scaled to fit
     // --peaks
     std::string peaksFile;
     std::vector<Triple> peaks;  // Cartesian
+    // --probe: a Cartesian point
+    Triple probe{};
 };
 
 struct ParsedOptions {
@@ -40,7 +48,8 @@ struct ParsedOptions {
 };
 
 // True when the arguments (after the program name) ask for a headless mode:
-// --info, --output, --pov, --peaks, --help (-h) or --version before any "--".
+// --info, --output, --pov, --peaks, --probe, --help (-h) or --version before
+// any "--".
 bool IsHeadlessCall(const std::vector<std::string>& args);
 
 ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args);
@@ -50,6 +59,9 @@ const char* HelpText();
 
 // Parses "a,b,c": exactly three finite numbers separated by commas.
 std::optional<Triple> ParseTriple(const std::string& text);
+// Parses three levels "a,b,c", each a finite number or a number of sigma
+// ("3s", "-3σ"); the n of the latter goes to `sigmas` (its number is 0).
+std::optional<Triple> ParseLevelTriple(const std::string& text, SigmaTriple* sigmas);
 // Parses "WxH" with integers 1 .. 5000.
 bool ParseSize(const std::string& text, int* width, int* height);
 

@@ -33,6 +33,10 @@ TEST(Errors, WrongCallsPrintTheUsageAndExitWithTwo) {
         {"--peaks", "p.dat", map},                          // no peak
         {"--peaks", "p.dat", "--peak", "1,2,3", map, map},  // peaks go through one map
         {"--pov", "x.pov", "--peak", "1,2,3", map},         // a peak without --peaks
+        {"--info", "--levels", "1,2,3ss", map},             // not a level in sigma
+        {"--probe", "1,2", map},                            // two coordinates
+        {"--probe", "1,2,3", "--levels", "1,2,3", map},     // levels do not apply
+        {"--probe", "1,2,3", "--output", "x.bmp", map},     // two modes
     };
     for (const auto& call : calls) {
         std::string shown;

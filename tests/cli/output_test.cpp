@@ -99,6 +99,38 @@ TEST(Output, PngHoldsTheSamePictureAsTheBmp) {
         }
 }
 
+// Pixels on the picture's outermost rows and columns that are not background.
+int DrawnOnTheBorder(const Bmp& bmp) {
+    int drawn = 0;
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            const bool border = x == 0 || y == 0 || x == bmp.width - 1 || y == bmp.height - 1;
+            if (border && bmp.At(x, y) != std::array<int, 3>{0, 0, 0}) ++drawn;
+        }
+    return drawn;
+}
+
+TEST(Output, CentreKeepsTheWholeMapBoxInTheNarrowPicture) {
+    // The lidocaine/menthol cell (8.4 x 13.4 x 22.1 A, the GRD's box) is wider
+    // than the default view: centred and scaled it fits at every rotation.
+    const std::string map = Example("lidocaine_menthol_rho_31x49x80.grd");
+    for (const char* rotate : {"0,0,0", "90,0,0", "30,60,10"}) {
+        EXPECT_GT(DrawnOnTheBorder(Render({"--size", "160x120", "--rotate", rotate}, map)), 0)
+            << rotate;
+        const Bmp centred = Render({"--size", "160x120", "--rotate", rotate, "--centre"}, map);
+        EXPECT_EQ(DrawnOnTheBorder(centred), 0) << rotate;
+        EXPECT_EQ(DrawnOnTheBorder(Render(
+                      {"--size", "160x120", "--rotate", rotate, "--centre", "--ortho"}, map)),
+                  0)
+            << rotate;
+        // Still the map, not an empty picture.
+        int drawn = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) drawn += centred.At(x, y) != std::array<int, 3>{0, 0, 0};
+        EXPECT_GT(drawn, 500) << rotate;
+    }
+}
+
 TEST(Output, FailuresWriteNothing) {
     TempDir dir;
     const std::string path = (dir / "keep.bmp").string();

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick
   povray povray-includes
   clang libclang-rt-14-dev

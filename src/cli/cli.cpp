@@ -36,6 +36,8 @@ int RunHeadless(const std::vector<std::string>& args) {
             return RunPeaks(o, stderr);
         case HeadlessMode::kFindPeaks:
             return RunFindPeaks(o, stdout, stderr);
+        case HeadlessMode::kProbe:
+            return RunProbe(o, stdout, stderr);
     }
     return kExitFailure;
 }

@@ -23,5 +23,7 @@ int RunPeaks(const HeadlessOptions& options, std::FILE* err);
 // Finds the primary map's peaks, prints them as JSON to `out` and writes the
 // peak files asked for.
 int RunFindPeaks(const HeadlessOptions& options, std::FILE* out, std::FILE* err);
+// Prints the figures at a Cartesian point (maps' values, nearest atom) as JSON.
+int RunProbe(const HeadlessOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace vyr::cli

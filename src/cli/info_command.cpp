@@ -5,6 +5,7 @@
 #include "cli/json_out.h"
 #include "cli/scene_loader.h"
 #include "contour/tracer.h"
+#include "model/geometry.h"
 #include "model/scene.h"
 
 namespace vyr::cli {
@@ -33,6 +34,9 @@ Json MapJson(const CDensityScene& scene, int m, const ReadResult& read, bool tim
     j["size"] = Json::array({map.m_iNx, map.m_iNy, map.m_iNz});
     j["min"] = static_cast<double>(map.m_fMin);
     j["max"] = static_cast<double>(map.m_fMax);
+    j["mean"] = map.m_dMean;
+    j["sigma"] = map.m_dSigma;
+    j["kind"] = IsDifferenceMap(map) ? "difference" : "density";
     j["levels"] = Floats(map.m_fLevel, 3);
     j["atoms"] = model.m_Structure.m_iNatoms;
     j["bonds"] = model.m_Structure.m_iNbonds;
@@ -67,9 +71,7 @@ int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
         doc["cell_corners"].push_back(Floats(corner, 3));
     if (options.timing) doc["timing_ms"] = Json{{"contours", contourMs}};
 
-    const std::string text = DumpJson(doc) + "\n";
-    std::fputs(text.c_str(), out);
-    if (std::fflush(out) != 0) {
+    if (!PrintJsonLine(doc, out)) {
         std::fprintf(err, "vyr: cannot write to standard output\n");
         return kExitFailure;
     }

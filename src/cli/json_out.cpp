@@ -61,4 +61,10 @@ std::string DumpJson(const nlohmann::ordered_json& value) {
     return out;
 }
 
+bool PrintJsonLine(const nlohmann::ordered_json& value, std::FILE* out) {
+    const std::string text = DumpJson(value) + "\n";
+    std::fputs(text.c_str(), out);
+    return std::fflush(out) == 0;
+}
+
 }  // namespace vyr::cli

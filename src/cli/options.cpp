@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/capacities.h"
+#include "model/sigma_levels.h"
 
 namespace vyr::cli {
 
@@ -41,7 +42,8 @@ bool StartsWithOption(const std::string& arg, const char* name) {
 struct RawOptions {
     bool info = false, timing = false, ortho = false, help = false, version = false;
     bool findPeaks = false;
-    std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom;
+    bool sigmaLevels = false, labels = false, legend = false, centre = false;
+    std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom, probe;
     std::string threshold, max, shelx;
     std::vector<std::string> peak;
 };
@@ -55,15 +57,20 @@ void Declare(CLI::App& app, RawOptions& raw, std::vector<std::string>& files) {
     app.add_flag("--timing", raw.timing);
     app.add_option("--levels", raw.levels);
     app.add_option("--levels2", raw.levels2);
+    app.add_flag("--sigma-levels", raw.sigmaLevels);
     app.add_option("--height", raw.height);
     app.add_option("--output", raw.output);
     app.add_option("--size", raw.size);
     app.add_option("--rotate", raw.rotate);
     app.add_option("--zoom", raw.zoom);
     app.add_flag("--ortho", raw.ortho);
+    app.add_flag("--labels", raw.labels);
+    app.add_flag("--legend", raw.legend);
+    app.add_flag("--centre", raw.centre);
     app.add_option("--pov", raw.pov);
     app.add_option("--pov-header", raw.povHeader);
     app.add_option("--peaks", raw.peaks);
+    app.add_option("--probe", raw.probe);
     app.add_option("--peak", raw.peak)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -91,7 +98,9 @@ std::string ChooseMode(const RawOptions& raw, const CLI::App& app, HeadlessMode*
         *mode = HeadlessMode::kFindPeaks, ++count;
     else if (app.count("--peaks"))
         *mode = HeadlessMode::kPeaks, ++count;
-    if (count > 1) return "choose one of --info, --output, --pov, --peaks and --find-peaks";
+    if (app.count("--probe")) *mode = HeadlessMode::kProbe, ++count;
+    if (count > 1)
+        return "choose one of --info, --output, --pov, --peaks, --find-peaks and --probe";
     if (count == 0) return "no mode given";
     return "";
 }
@@ -99,20 +108,25 @@ std::string ChooseMode(const RawOptions& raw, const CLI::App& app, HeadlessMode*
 // Options that belong to other modes are a wrong call rather than ignored.
 std::string CheckModeOptions(HeadlessMode mode, const CLI::App& app) {
     const bool view = mode == HeadlessMode::kOutput || mode == HeadlessMode::kPov;
-    const char* viewOnly[] = {"--size", "--rotate", "--zoom", "--ortho"};
+    const char* viewOnly[] = {"--size", "--rotate", "--zoom", "--ortho", "--centre"};
     for (const char* name : viewOnly)
         if (!view && app.count(name)) return std::string(name) + " needs --output or --pov";
     if (mode != HeadlessMode::kInfo && app.count("--timing")) return "--timing needs --info";
+    for (const char* name : {"--labels", "--legend"})
+        if (mode != HeadlessMode::kOutput && app.count(name))
+            return std::string(name) + " needs --output";
     if (mode != HeadlessMode::kPov && app.count("--pov-header")) return "--pov-header needs --pov";
     if (mode != HeadlessMode::kPeaks && app.count("--peak")) return "--peak needs --peaks";
     for (const char* name : {"--threshold", "--max", "--shelx"})
         if (mode != HeadlessMode::kFindPeaks && app.count(name))
             return std::string(name) + " needs --find-peaks";
-    if (mode == HeadlessMode::kPeaks || mode == HeadlessMode::kFindPeaks) {
-        for (const char* name : {"--levels", "--levels2", "--height"})
-            if (app.count(name))
-                return std::string(name) + " does not apply to " +
-                       (mode == HeadlessMode::kPeaks ? "--peaks" : "--find-peaks");
+    if (mode == HeadlessMode::kPeaks || mode == HeadlessMode::kFindPeaks ||
+        mode == HeadlessMode::kProbe) {
+        const std::string modeName = mode == HeadlessMode::kPeaks       ? "--peaks"
+                                     : mode == HeadlessMode::kFindPeaks ? "--find-peaks"
+                                                                        : "--probe";
+        for (const char* name : {"--levels", "--levels2", "--sigma-levels", "--height"})
+            if (app.count(name)) return std::string(name) + " does not apply to " + modeName;
     }
     return "";
 }
@@ -125,10 +139,22 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
         if (!*out) return std::string(name) + " wants three numbers a,b,c, not '" + text + "'";
         return "";
     };
+    auto levels = [&](const char* name, const std::string& text, std::optional<Triple>* out,
+                      SigmaTriple* sigmas) -> std::string {
+        if (!app.count(name)) return "";
+        *out = ParseLevelTriple(text, sigmas);
+        if (!*out) return std::string(name) + " wants three numbers a,b,c, not '" + text + "'";
+        return "";
+    };
     std::string why;
-    if (!(why = triple("--levels", raw.levels, &o.levels)).empty()) return why;
-    if (!(why = triple("--levels2", raw.levels2, &o.levels2)).empty()) return why;
+    if (!(why = levels("--levels", raw.levels, &o.levels, &o.levelsSigma)).empty()) return why;
+    if (!(why = levels("--levels2", raw.levels2, &o.levels2, &o.levels2Sigma)).empty()) return why;
     if (!(why = triple("--rotate", raw.rotate, &o.rotate)).empty()) return why;
+    if (app.count("--probe")) {
+        const std::optional<Triple> point = ParseTriple(raw.probe);
+        if (!point) return "--probe wants three numbers x,y,z, not '" + raw.probe + "'";
+        o.probe = *point;
+    }
     if (app.count("--height")) {
         int k = 0;
         if (!ParseInt(raw.height, &k)) return "--height wants an integer, not '" + raw.height + "'";
@@ -180,7 +206,7 @@ bool IsHeadlessCall(const std::vector<std::string>& args) {
         if (a == "--") return false;
         if (a == "-h" || a == "--help" || a == "--version" || a == "--info" || a == "--find-peaks")
             return true;
-        for (const char* name : {"--output", "--pov", "--peaks"})
+        for (const char* name : {"--output", "--pov", "--peaks", "--probe"})
             if (StartsWithOption(a, name)) return true;
     }
     return false;
@@ -214,6 +240,10 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
     o.povHeader = raw.povHeader;
     o.peaksFile = raw.peaks;
     o.timing = raw.timing;
+    o.sigmaLevels = raw.sigmaLevels;
+    o.labels = raw.labels;
+    o.legend = raw.legend;
+    o.centre = raw.centre;
     o.ortho = raw.ortho;
     if (why.empty() && o.mode == HeadlessMode::kPov && app.count("--pov-header") &&
         o.povHeader.empty())
@@ -231,34 +261,53 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
     return p;
 }
 
-std::optional<Triple> ParseTriple(const std::string& text) {
-    Triple t{};
+namespace {
+
+// The three comma-separated parts of "a,b,c".
+std::optional<std::array<std::string_view, 3>> SplitTriple(const std::string& text) {
+    std::array<std::string_view, 3> parts;
     const char* p = text.data();
     const char* end = p + text.size();
     for (int n = 0; n < 3; ++n) {
         const char* comma = n < 2 ? std::find(p, end, ',') : end;
         if (comma == end && n < 2) return std::nullopt;
-        if (!ParseFloat(p, comma, &t[n])) return std::nullopt;
+        parts[n] = std::string_view(p, comma - p);
         p = comma + 1;
+    }
+    return parts;
+}
+
+bool ParseFloat(std::string_view text, float* out) {
+    return ParseFloat(text.data(), text.data() + text.size(), out);
+}
+
+}  // namespace
+
+std::optional<Triple> ParseTriple(const std::string& text) {
+    const auto parts = SplitTriple(text);
+    if (!parts) return std::nullopt;
+    Triple t{};
+    for (int n = 0; n < 3; ++n)
+        if (!ParseFloat((*parts)[n], &t[n])) return std::nullopt;
+    return t;
+}
+
+std::optional<Triple> ParseLevelTriple(const std::string& text, SigmaTriple* sigmas) {
+    const auto parts = SplitTriple(text);
+    if (!parts) return std::nullopt;
+    Triple t{};
+    for (int n = 0; n < 3; ++n) {
+        (*sigmas)[n] = ParseSigmaMultiple((*parts)[n]);
+        if (!(*sigmas)[n] && !ParseFloat((*parts)[n], &t[n])) return std::nullopt;
     }
     return t;
 }
 
 std::optional<MapValueText> ParseMapValue(const std::string& text) {
-    std::string_view rest(text);
-    MapValueText v;
-    for (std::string_view unit : {"s", "\u03c3"}) {
-        if (rest.size() > unit.size() && rest.substr(rest.size() - unit.size()) == unit) {
-            rest.remove_suffix(unit.size());
-            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-            v.sigma = true;
-            break;
-        }
-    }
+    if (const std::optional<double> n = ParseSigmaMultiple(text)) return MapValueText{*n, true};
     float f = 0;
-    if (!ParseFloat(rest.data(), rest.data() + rest.size(), &f)) return std::nullopt;
-    v.value = f;
-    return v;
+    if (!ParseFloat(text.data(), text.data() + text.size(), &f)) return std::nullopt;
+    return MapValueText{f, false};
 }
 
 bool ParseSize(const std::string& text, int* width, int* height) {
@@ -279,16 +328,21 @@ usage: vyr [-s|-i|-v] [--] [PRIMARY [SECONDARY]]
   Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced.
 
 Headless modes (no display needed):
-  vyr --info [--timing] [--levels a,b,c] [--levels2 a,b,c] [--height k] [--] PRIMARY [SECONDARY]
+  vyr --info [--timing] [MAP options] [--] PRIMARY [SECONDARY]
       Reads the maps as the viewer does and prints one JSON object: per map its
-      model, file, format, size, min, max, levels, atoms, bonds, warnings,
+      model, file, format, size, min, max, mean, sigma (the root-mean-square
+      deviation from the mean), kind ("density", or "difference" when |mean| is
+      at most 0.1 sigma), levels, atoms, bonds, warnings,
       contours3d and contours2d (segments per level after a rebuild), and the
       eight cell corners. --timing adds "timing_ms" {"read", "derive"} per map
       and a top-level "timing_ms" {"contours"}: one full rebuild of both maps.
-  vyr --output FILE.bmp|FILE.png [VIEW] [--] PRIMARY [SECONDARY]
+  vyr --output FILE.bmp|FILE.png [--labels] [--legend] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Draws the scene in mono as the window would and writes a 24-bit BMP
-      (or a PNG when FILE ends in .png).
-  vyr --pov FILE [--pov-header FILE] [VIEW] [--] PRIMARY [SECONDARY]
+      (or a PNG when FILE ends in .png). --labels writes each atom's label
+      (symbol and serial number, as "C12") beside it; --legend adds a box in
+      the top left corner: per map its file name, and per visible level a
+      swatch of its colour, its value and its value in sigma.
+  vyr --pov FILE [--pov-header FILE] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Writes the POV-Ray scene of that view (header: Vyr_POVray_head.def).
   vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY
       Writes the peak list file (CRYSTALS) of these Cartesian peaks.
@@ -298,17 +352,31 @@ Headless modes (no display needed):
       mean), fitted between grid points, and prints them as JSON, strongest
       first. --max keeps the first N; --peaks also writes them as a CRYSTALS
       file, --shelx as SHELX Q peaks.
+  vyr --probe x,y,z [--] PRIMARY [SECONDARY]
+      Prints the figures at a Cartesian point as JSON: "cart", "frac" (in the
+      primary map's cell), "values" (per map its "value" by trilinear
+      interpolation of its grid and that value in sigma, both null outside
+      the grid) and "nearest" (the primary model's nearest atom: "label" and
+      "distance"; null without atoms).
   vyr --help | --version
 
-Map options:
-  --levels a,b,c    the primary map's three contour levels
-  --levels2 a,b,c   the secondary map's three contour levels
+MAP options:
+  --levels a,b,c    the primary map's three contour levels; a level written
+                    as a number of sigma ("3s", "-3σ", "1.5 s") is the
+                    map's mean + n sigma
+  --levels2 a,b,c   the secondary map's three contour levels, the same way
+  --sigma-levels    levels by sigma for both maps (before --levels, --levels2):
+                    a density map mean + 1.5, 3 and 6 sigma, a difference map
+                    + 3, + 6 and - 3 sigma
   --height k        the primary map's 2D-map height (grid plane, 0 .. nz-1)
 VIEW options:
   --size WxH        picture size, integers 1..5000 (default 640x480)
   --rotate x,y,z    turn the scene by these degrees about the screen's x, y, z axes
   --zoom f          scale of the scene (default 1)
   --ortho           orthographic instead of perspective projection
+  --centre          turn the scene about the centre of the primary map's box,
+                    scaled so that the whole box stays in view at any rotation
+                    (--zoom then scales that fitted size)
 
 Exit status: 0 done, 2 wrong call or a file that cannot be read or written,
 3 a contour list overflowed (the output holds what fit).

@@ -7,9 +7,10 @@
 
 namespace vyr::cli {
 
-enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kFindPeaks, kHelp, kVersion };
+enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kFindPeaks, kProbe, kHelp, kVersion };
 
 using Triple = std::array<float, 3>;
+using SigmaTriple = std::array<std::optional<double>, 3>;
 
 // A map value as typed: a number, or n sigma ("3s", "-1.5σ", "2 s"), which
 // means the map's mean + n sigma.
@@ -23,9 +24,12 @@ struct HeadlessOptions {
     std::vector<std::string> files;  // [0] primary, [1] secondary
     // --info
     bool timing = false;
-    // the maps' levels and the primary map's 2D-map height
+    // the maps' levels and the primary map's 2D-map height. A level given in
+    // sigma has its n in levelsSigma (levels2Sigma): the map's mean + n sigma.
     std::optional<Triple> levels;
     std::optional<Triple> levels2;
+    SigmaTriple levelsSigma, levels2Sigma;
+    bool sigmaLevels = false;  // "Levels by σ" for both maps, before --levels and --levels2
     std::optional<int> height;
     // --output and --pov: the view
     std::string outputFile;
@@ -35,6 +39,8 @@ struct HeadlessOptions {
     std::optional<Triple> rotate;  // degrees about the screen's x, y, z axes
     float zoom = 1.0f;
     bool ortho = false;
+    bool labels = false, legend = false;  // --output only
+    bool centre = false;  // rotate about the primary map box's centre, scaled to fit
     // --peaks (also with --find-peaks)
     std::string peaksFile;
     std::vector<Triple> peaks;  // Cartesian
@@ -42,6 +48,8 @@ struct HeadlessOptions {
     std::optional<MapValueText> threshold;  // default: 3 sigma
     int maxPeaks = -1;                      // -1: all
     std::string shelxFile;
+    // --probe: a Cartesian point
+    Triple probe{};
 };
 
 struct ParsedOptions {
@@ -51,8 +59,8 @@ struct ParsedOptions {
 };
 
 // True when the arguments (after the program name) ask for a headless mode:
-// --info, --output, --pov, --peaks, --find-peaks, --help (-h) or --version
-// before any "--".
+// --info, --output, --pov, --peaks, --find-peaks, --probe, --help (-h) or
+// --version before any "--".
 bool IsHeadlessCall(const std::vector<std::string>& args);
 
 ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args);
@@ -64,6 +72,9 @@ const char* HelpText();
 std::optional<Triple> ParseTriple(const std::string& text);
 // Parses a finite number, optionally followed by blanks and "s" or "σ".
 std::optional<MapValueText> ParseMapValue(const std::string& text);
+// Parses three levels "a,b,c", each a finite number or a number of sigma
+// ("3s", "-3σ"); the n of the latter goes to `sigmas` (its number is 0).
+std::optional<Triple> ParseLevelTriple(const std::string& text, SigmaTriple* sigmas);
 // Parses "WxH" with integers 1 .. 5000.
 bool ParseSize(const std::string& text, int* width, int* height);
 

@@ -3,16 +3,31 @@
 #include "model/data_files.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
+#include "model/sigma_levels.h"
 #include "structure/element_table.h"
 #include "view/camera.h"
+#include "view/centring.h"
 #include "view/view_state.h"
 
 namespace vyr::cli {
 
 namespace {
 
-void SetLevels(DensityMap& map, const Triple& levels) {
-    for (int l = 0; l < 3; ++l) map.m_fLevel[l] = levels[l];
+// Sets the levels given on the command line; "" or why one cannot be set.
+std::string SetLevels(DensityMap& map, const Triple& levels, const SigmaTriple& sigmas,
+                      const char* option) {
+    for (int l = 0; l < 3; ++l) {
+        if (!sigmas[l]) {
+            map.m_fLevel[l] = levels[l];
+            continue;
+        }
+        const std::optional<float> level = LevelAtSigma(map, *sigmas[l]);
+        if (!level)
+            return std::string(option) + ": level " + std::to_string(l + 1) +
+                   " is beyond the float range for " + map.m_strFileName;
+        map.m_fLevel[l] = *level;
+    }
+    return "";
 }
 
 }  // namespace
@@ -32,8 +47,16 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
         }
         result.reads.push_back(std::move(read));
     }
-    if (options.levels) SetLevels(scene.m_Model[0].m_Map, *options.levels);
-    if (options.levels2) SetLevels(scene.m_Model[1].m_Map, *options.levels2);
+    if (options.sigmaLevels)
+        for (std::size_t m = 0; m < result.reads.size(); ++m)
+            SetSigmaLevels(scene.m_Model[m].m_Map);
+    if (options.levels)
+        result.error =
+            SetLevels(scene.m_Model[0].m_Map, *options.levels, options.levelsSigma, "--levels");
+    if (options.levels2 && result.error.empty())
+        result.error =
+            SetLevels(scene.m_Model[1].m_Map, *options.levels2, options.levels2Sigma, "--levels2");
+    if (!result.error.empty()) return result;
     if (options.height) scene.m_Model[0].m_Map.m_i2DMapHeight = *options.height;
     scene.m_bContoursDirty = 1;
     result.ok = true;
@@ -49,6 +72,12 @@ ViewState MakeView(const HeadlessOptions& options, CDensityScene& scene) {
     view.m_fZoom = options.zoom;
     if (options.rotate) ApplyScreenRotation(view, options.rotate->data());
     scene.m_iProjectionMode = options.ortho ? 1 : 0;
+    view.m_bAtomLabels = options.labels;
+    view.m_bLegend = options.legend;
+    float corners[8][3];
+    if (options.centre && MapBoxCorners(scene.m_Model[0].m_Map, corners)) {
+        CentreOnBox(view, corners, scene.m_iProjectionMode, options.zoom);
+    }
     return view;
 }
 

@@ -50,6 +50,7 @@ const char* UsageText() {
            "       vyr --output FILE.bmp|FILE.png [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --pov FILE [--pov-header FILE] [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY\n"
+           "       vyr --probe x,y,z [--] PRIMARY [SECONDARY]\n"
            "       vyr --help | --version\n"
            "Try 'vyr --help' for more information.\n";
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "view/text_raster.h"
 #include "view/view_state.h"
 
 typedef struct GLUquadric GLUquadric;
@@ -79,6 +80,13 @@ class SceneRenderer {
     void Draw3DContours();
     void Draw2DMaps();
 
+    // Text over the picture of one eye, with that eye's matrices current:
+    // atom labels (view.m_bAtomLabels, while the molecule is visible) and
+    // the legend (view.m_bLegend). Nothing before a map is read.
+    void DrawOverlays(const ViewState& view);
+    void DrawAtomLabels();
+    void DrawLegend(int width, int height);
+
     // Segments uploaded by the last compile (3D and 2D, both maps, drawn levels).
     unsigned long long UploadedSegments() const;
 
@@ -90,6 +98,9 @@ class SceneRenderer {
   private:
     void SetSphereMaterial();
     void SelectBackBuffer();
+    void RenderEye(const ViewState& view, int eye);
+    // Draws a text bitmap with its bottom left corner at window pixel (x, y).
+    void DrawText(const TextBitmap& text, int x, int y, const float color[3]);
     void DrawLevelBuffer(int list, int m, int level);
     void BeginMask(int width, int height);
     void EndMask();
@@ -97,6 +108,9 @@ class SceneRenderer {
     CDensityScene& m_scene;
     bool m_bFramebufferObject = false;
     std::string m_pendingOverflow;
+    TextRaster m_text;
+    std::string m_textError;         // why the font could not be opened, once tried
+    std::string m_pendingTextError;  // m_textError, when this repaint wanted text
 
     // Vertex buffers: [list][map][level], list 0 = 3D contours, 1 = 2D maps.
     unsigned int m_buffers[2][2][3] = {};

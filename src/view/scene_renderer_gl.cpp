@@ -85,9 +85,7 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
     switch (view.m_iStereoMode) {
         case 0:
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SetProjection(view, kEyeMono);
-            SetModelView(view);
-            RenderScene();
+            RenderEye(view, kEyeMono);
             location = "OnDraw - NoStero";
             break;
         case 1:
@@ -95,14 +93,10 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
             // then land in its one colour buffer (the caller draws mono there).
             glDrawBuffer(m_bFramebufferObject ? GL_COLOR_ATTACHMENT0 : GL_BACK_LEFT);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SetProjection(view, kEyeLeft);
-            SetModelView(view);
-            RenderScene();
+            RenderEye(view, kEyeLeft);
             glDrawBuffer(m_bFramebufferObject ? GL_COLOR_ATTACHMENT0 : GL_BACK_RIGHT);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SetProjection(view, kEyeRight);
-            SetModelView(view);
-            RenderScene();
+            RenderEye(view, kEyeRight);
             location = "OnDraw - SteroHW";
             break;
         case 2:
@@ -110,23 +104,28 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
             glEnable(GL_STENCIL_TEST);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glStencilFunc(GL_NOTEQUAL, 1, 1);  // left eye where the stencil is not 1
-            SetProjection(view, kEyeLeft);
-            SetModelView(view);
-            RenderScene();
+            RenderEye(view, kEyeLeft);
             glStencilFunc(GL_EQUAL, 1, 1);  // right eye on the pattern
-            SetProjection(view, kEyeRight);
-            SetModelView(view);
-            RenderScene();
+            RenderEye(view, kEyeRight);
             location = "OnDraw - SteroInterlaced";
             break;
         default:
             return result;
     }
     glFinish();
+    if (!m_pendingTextError.empty()) result.errors.push_back(std::move(m_pendingTextError));
+    m_pendingTextError.clear();
     AddGLError(result, location);
     result.drawn = true;
     result.overflow.swap(m_pendingOverflow);
     return result;
+}
+
+void SceneRenderer::RenderEye(const ViewState& view, int eye) {
+    SetProjection(view, eye);
+    SetModelView(view);
+    RenderScene();
+    DrawOverlays(view);
 }
 
 void SceneRenderer::SetProjection(const ViewState& view, int eye) {

@@ -22,6 +22,8 @@ struct ViewState {
     int m_iLastX = 0, m_iLastY = 0;
     int m_iWidth = 300, m_iHeight = 300;
     float m_fZoom = 1.0f;
+    bool m_bAtomLabels = false;  // each atom's label beside it (View > Atom Labels)
+    bool m_bLegend = false;      // the legend box in the top left corner (View > Legend)
 };
 
 }  // namespace vyr

@@ -40,6 +40,10 @@ TEST(Errors, WrongCallsPrintTheUsageAndExitWithTwo) {
         {"--find-peaks", "--peak", "1,2,3", map},           // --peak belongs to --peaks
         {"--info", "--shelx", "q.res", map},                // --shelx without --find-peaks
         {"--find-peaks", "--shelx=", map},                  // an empty file name
+        {"--info", "--levels", "1,2,3ss", map},             // not a level in sigma
+        {"--probe", "1,2", map},                            // two coordinates
+        {"--probe", "1,2,3", "--levels", "1,2,3", map},     // levels do not apply
+        {"--probe", "1,2,3", "--output", "x.bmp", map},     // two modes
     };
     for (const auto& call : calls) {
         std::string shown;

@@ -2,8 +2,11 @@
 // independently computed figures beside each map.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "run_program.h"
 
@@ -79,6 +82,58 @@ INSTANTIATE_TEST_SUITE_P(Examples, InfoOnExample,
                                          "lidocaine_menthol_omit_O7_N32_64x60x68.fou",
                                          "lidocaine_menthol_rho_31x49x80.grd"));
 
+// The grid values of an example, read here by the files' layout alone: a GRD
+// holds one value per line from line 4 on; a FOU gives nx, ny, nz on lines
+// 36 to 38, then per section two text lines and nx * ny values.
+std::vector<float> GridValuesOf(const std::string& map) {
+    std::istringstream in(ReadWholeFile(Example(map)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    auto value = [&](std::size_t index) { return std::strtof(lines.at(index).c_str(), nullptr); };
+    std::vector<float> values;
+    if (map.ends_with(".grd")) {
+        for (std::size_t i = 3; i < lines.size(); ++i) values.push_back(value(i));
+        return values;
+    }
+    const long nx = std::stol(lines.at(35)), ny = std::stol(lines.at(36)),
+               nz = std::stol(lines.at(37));
+    std::size_t at = 38;
+    for (long k = 0; k < nz; ++k) {
+        at += 2;
+        for (long n = 0; n < nx * ny; ++n) values.push_back(value(at++));
+    }
+    return values;
+}
+
+TEST_P(InfoOnExample, MeanSigmaAndKindMatchTheGridReadHere) {
+    const std::string map = GetParam();
+    const std::vector<float> values = GridValuesOf(map);
+    long double sum = 0;
+    for (float v : values) sum += v;
+    const long double mean = sum / values.size();
+    long double squares = 0;
+    for (float v : values) squares += (v - mean) * (v - mean);
+    const double sigma = std::sqrt(static_cast<double>(squares / values.size()));
+
+    const json m = InfoJson({Example(map)})["maps"][0];
+    EXPECT_NEAR(m["mean"].get<double>(), static_cast<double>(mean), 1e-8 * sigma);
+    EXPECT_NEAR(m["sigma"].get<double>(), sigma, 1e-8 * sigma);
+    const bool omit = map.find("omit") != std::string::npos;
+    EXPECT_EQ(m["kind"], omit ? "difference" : "density");
+}
+
+TEST(Info, MeanAndSigmaOfTheTinyMapsWorkedOutByHand) {
+    // 100 i + 10 j + k over 0..2 each: mean 111, variance (100^2 + 10^2 + 1) * 2/3.
+    const json fou = InfoJson({Example("tiny_ijk_3x3x3.fou")})["maps"][0];
+    EXPECT_DOUBLE_EQ(fou["mean"].get<double>(), 111.0);
+    EXPECT_NEAR(fou["sigma"].get<double>(), std::sqrt(6734.0), 1e-6);
+    // 1 .. 8: mean 4.5, variance (8^2 - 1) / 12.
+    const json grd = InfoJson({Example("tiny_1to8_2x2x2.grd")})["maps"][0];
+    EXPECT_DOUBLE_EQ(grd["mean"].get<double>(), 4.5);
+    EXPECT_NEAR(grd["sigma"].get<double>(), std::sqrt(5.25), 1e-7);
+    EXPECT_EQ(grd["kind"], "density");
+}
+
 TEST(Info, CellCornersOfTheTinyFouCellInTheirOrder) {
     // Matrix rows (10, 0, -3), (0, 10, 0), (0, 0, 4), no origin shift.
     const json info = InfoJson({Example("tiny_ijk_3x3x3.fou")});
@@ -139,6 +194,48 @@ TEST(Info, Levels2SetsTheSecondaryMapOnly) {
     EXPECT_EQ(Floats(info["maps"][1]["levels"]), (std::vector<float>{-1, 0.5f, 2000}));
     // Levels outside the values 1 .. 8 cross nothing.
     EXPECT_EQ(info["maps"][1]["contours3d"], json::array({0, 0, 0}));
+}
+
+TEST(Info, LevelsInSigmaAreTheMeanPlusNSigma) {
+    // tiny_ijk: mean 111 and sigma sqrt(6734), both exact in double.
+    const double sigma = std::sqrt(6734.0);
+    const json info =
+        InfoJson({"--levels", "1.5 s,-0.25\xCF\x83,42", Example("tiny_ijk_3x3x3.fou")});
+    EXPECT_EQ(Floats(info["maps"][0]["levels"]),
+              (std::vector<float>{static_cast<float>(111 + 1.5 * sigma),
+                                  static_cast<float>(111 - 0.25 * sigma), 42}));
+    // A level in sigma beyond the float range is refused after the read.
+    const ProgramRun huge =
+        RunVyr({"--info", "--levels", "1,2,1e40s", Example("tiny_ijk_3x3x3.fou")});
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.err.find("--levels: level 3"), std::string::npos) << huge.err;
+}
+
+TEST(Info, SigmaLevelsSetBothMapsByTheirKind) {
+    // The omit map (difference) as primary, the density map as secondary;
+    // --levels2 given as well replaces the secondary's third level only.
+    const json info = InfoJson({"--sigma-levels", "--levels2", "1s,3s,7",
+                                Example("lidocaine_menthol_omit_O7_N32_64x60x68.fou"),
+                                Example("lidocaine_menthol_rho_64x60x68.fou")});
+    const json& diff = info["maps"][0];
+    const json& rho = info["maps"][1];
+    ASSERT_EQ(diff["kind"], "difference");
+    ASSERT_EQ(rho["kind"], "density");
+    auto at = [](const json& m, double n) {
+        return m["mean"].get<double>() + n * m["sigma"].get<double>();
+    };
+    const std::vector<float> d = Floats(diff["levels"]), r = Floats(rho["levels"]);
+    const double tolerance = 1e-6 * diff["sigma"].get<double>();
+    EXPECT_NEAR(d[0], at(diff, 3), tolerance);
+    EXPECT_NEAR(d[1], at(diff, 6), tolerance);
+    EXPECT_NEAR(d[2], at(diff, -3), tolerance);
+    EXPECT_LT(d[2], 0.0f);
+    EXPECT_NEAR(r[0], at(rho, 1), 1e-6 * rho["sigma"].get<double>());
+    EXPECT_NEAR(r[1], at(rho, 3), 1e-6 * rho["sigma"].get<double>());
+    EXPECT_EQ(r[2], 7.0f);
+    // Far fewer segments than the default lowest level in the noise (191,104).
+    const json fig = FiguresOf("lidocaine_menthol_omit_O7_N32_64x60x68.fou");
+    EXPECT_LT(diff["contours3d"][0].get<int>(), fig["segments"][0]["total_3d"].get<int>() / 10);
 }
 
 TEST(Info, TimingAddsReadDeriveAndContourTimes) {

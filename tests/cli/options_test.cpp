@@ -19,6 +19,20 @@ TEST(Options, Triples) {
         EXPECT_FALSE(ParseTriple(bad).has_value()) << bad;
 }
 
+TEST(Options, LevelTriplesTakeNumbersAndSigmas) {
+    SigmaTriple sigmas;
+    EXPECT_EQ(ParseLevelTriple("1,2,3", &sigmas), (Triple{1, 2, 3}));
+    EXPECT_EQ(sigmas, (SigmaTriple{}));
+    EXPECT_EQ(ParseLevelTriple("1.5s,-0.5,-3\xCF\x83", &sigmas), (Triple{0, -0.5f, 0}));
+    EXPECT_EQ(sigmas, (SigmaTriple{1.5, std::nullopt, -3}));
+    EXPECT_EQ(ParseLevelTriple("1.5 s,+2s,1e39s", &sigmas), (Triple{0, 0, 0}));
+    EXPECT_EQ(sigmas, (SigmaTriple{1.5, 2, 1e39}));
+    // The plain numbers keep their rules: no blanks, finite, within the float range.
+    for (const char* bad : {"1,2", "1s,2s", "1,2,3s,4", "1, 2,3", "1,2,1e39", "1,2,nan", "1,2,nans",
+                            "1,2,3x", "s,1,2", "1,2,3 "})
+        EXPECT_FALSE(ParseLevelTriple(bad, &sigmas).has_value()) << bad;
+}
+
 TEST(Options, Sizes) {
     int w = 0, h = 0;
     EXPECT_TRUE(ParseSize("1x1", &w, &h));

@@ -4,50 +4,12 @@
 
 #include <cstdint>
 
+#include "bmp_picture.h"
 #include "png_decode.h"
 #include "run_program.h"
 
 namespace vyr::test {
 namespace {
-
-std::uint32_t U32(const std::string& b, std::size_t at) {
-    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-           static_cast<std::uint8_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
-}
-std::uint16_t U16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8;
-}
-
-struct Bmp {
-    int width = 0, height = 0;
-    std::string bytes;
-    std::size_t Row() const { return ((24 * width + 31) / 32) * 4; }
-    // Blue, green, red of pixel (x, y), y counted from the bottom.
-    std::array<int, 3> At(int x, int y) const {
-        const std::size_t at = 54 + y * Row() + 3 * x;
-        return {static_cast<std::uint8_t>(bytes[at]), static_cast<std::uint8_t>(bytes[at + 1]),
-                static_cast<std::uint8_t>(bytes[at + 2])};
-    }
-};
-
-Bmp Render(const std::vector<std::string>& options, const std::string& map) {
-    TempDir dir;
-    const std::string path = (dir / "picture.bmp").string();
-    std::vector<std::string> args{"--output", path};
-    args.insert(args.end(), options.begin(), options.end());
-    args.push_back(map);
-    const ProgramRun run = RunVyr(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    Bmp bmp;
-    bmp.bytes = ReadWholeFile(path);
-    if (bmp.bytes.size() >= 54) {
-        bmp.width = static_cast<int>(U32(bmp.bytes, 18));
-        bmp.height = static_cast<int>(U32(bmp.bytes, 22));
-    }
-    return bmp;
-}
 
 const std::string kQuartz = Example("quartz_SiO2_rho_48x46x50.fou");
 
@@ -135,6 +97,38 @@ TEST(Output, PngHoldsTheSamePictureAsTheBmp) {
                                             static_cast<std::uint8_t>(decoded.rgb[at])};
             ASSERT_EQ(bgr, bmp.At(x, y)) << x << "," << y;
         }
+}
+
+// Pixels on the picture's outermost rows and columns that are not background.
+int DrawnOnTheBorder(const Bmp& bmp) {
+    int drawn = 0;
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) {
+            const bool border = x == 0 || y == 0 || x == bmp.width - 1 || y == bmp.height - 1;
+            if (border && bmp.At(x, y) != std::array<int, 3>{0, 0, 0}) ++drawn;
+        }
+    return drawn;
+}
+
+TEST(Output, CentreKeepsTheWholeMapBoxInTheNarrowPicture) {
+    // The lidocaine/menthol cell (8.4 x 13.4 x 22.1 A, the GRD's box) is wider
+    // than the default view: centred and scaled it fits at every rotation.
+    const std::string map = Example("lidocaine_menthol_rho_31x49x80.grd");
+    for (const char* rotate : {"0,0,0", "90,0,0", "30,60,10"}) {
+        EXPECT_GT(DrawnOnTheBorder(Render({"--size", "160x120", "--rotate", rotate}, map)), 0)
+            << rotate;
+        const Bmp centred = Render({"--size", "160x120", "--rotate", rotate, "--centre"}, map);
+        EXPECT_EQ(DrawnOnTheBorder(centred), 0) << rotate;
+        EXPECT_EQ(DrawnOnTheBorder(Render(
+                      {"--size", "160x120", "--rotate", rotate, "--centre", "--ortho"}, map)),
+                  0)
+            << rotate;
+        // Still the map, not an empty picture.
+        int drawn = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) drawn += centred.At(x, y) != std::array<int, 3>{0, 0, 0};
+        EXPECT_GT(drawn, 500) << rotate;
+    }
 }
 
 TEST(Output, FailuresWriteNothing) {

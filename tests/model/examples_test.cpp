@@ -13,6 +13,7 @@
 #include "model/geometry.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
+#include "structure/atom_labels.h"
 
 namespace vyr {
 namespace {
@@ -161,6 +162,25 @@ TEST(ExampleBonds, LidocaineMentholBondsAreChemical) {
             EXPECT_EQ(hBonds[i], 1) << i;  // one bond per H
         }
     }
+}
+
+// Atoms are named by symbol and serial number (line 2 of each block): unique
+// names, the omitted O7 and N32 among them, and O30 the listed atom nearest to
+// the density maximum.
+TEST(ExampleLabels, LidocaineMentholAtomsCarryTheirNames) {
+    CDensityScene scene;
+    test::LoadShippedElements(scene);
+    const std::string path = VYR_EXAMPLES_DIR "/lidocaine_menthol_omit_O7_N32_64x60x68.fou";
+    ASSERT_TRUE(ReadMapFile(scene, path, 0).ok);
+    const AtomList& atoms = scene.m_Model[0].m_Structure;
+    std::map<std::string, int> labels;
+    for (int i = 0; i < atoms.m_iNatoms; ++i) labels[AtomLabel(atoms.m_Atom[i])] = i;
+    EXPECT_EQ(labels.size(), 70u);
+    for (const char* name : {"O7", "N32", "N28", "H28", "O30", "C36"})
+        EXPECT_EQ(labels.count(name), 1u) << name;
+    std::ifstream in(path + ".json");
+    const json figures = json::parse(in);
+    EXPECT_EQ(AtomLabel(atoms.m_Atom[figures["argmax_nearest_atom"]["index"].get<int>()]), "O30");
 }
 
 }  // namespace

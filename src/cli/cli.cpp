@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/signal_cleanup.h"
 #include "cli/viewer_args.h"
 
 namespace vyr::cli {
@@ -19,6 +20,9 @@ int RunHeadless(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     const HeadlessOptions& o = parsed.options;
+    if (o.mode == HeadlessMode::kOutput || o.mode == HeadlessMode::kPov ||
+        o.mode == HeadlessMode::kPeaks)
+        RemoveTemporaryFilesOnSignals();
     switch (o.mode) {
         case HeadlessMode::kHelp:
             std::fputs(HelpText(), stdout);

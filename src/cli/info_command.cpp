@@ -52,10 +52,7 @@ Json MapJson(const CDensityScene& scene, int m, const ReadResult& read, bool tim
 int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
-    if (!load.ok) {
-        std::fprintf(err, "vyr: %s\n", load.error.c_str());
-        return kExitFailure;
-    }
+    if (!load.ok) return ReportLoadFailure(load, err);
     const auto t0 = std::chrono::steady_clock::now();
     const BuildResult build = BuildContours(*scene);
     const double contourMs =
@@ -66,6 +63,9 @@ int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
     doc["maps"] = Json::array();
     for (std::size_t m = 0; m < load.reads.size(); ++m)
         doc["maps"].push_back(MapJson(*scene, static_cast<int>(m), load.reads[m], options.timing));
+    doc["element_table"] = Json{{"file", load.elementTable},
+                                {"elements", scene->m_iNelements},
+                                {"warnings", load.elementTableWarnings}};
     doc["cell_corners"] = Json::array();
     for (const auto& corner : scene->m_fCellCorner)
         doc["cell_corners"].push_back(Floats(corner, 3));

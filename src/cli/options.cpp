@@ -1,9 +1,13 @@
 #include "cli/options.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,6 +17,8 @@
 namespace vyr::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // No sound call has more arguments than a full peak list takes (--peak x,y,z
 // per peak) and a few dozen more; a longer one is refused before parsing.
@@ -155,6 +161,9 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
         if (!point) return "--probe wants three numbers x,y,z, not '" + raw.probe + "'";
         o.probe = *point;
     }
+    // Huge angles lose every digit that matters in the turn: reduce them first.
+    if (o.rotate)
+        for (float& angle : *o.rotate) angle = std::fmod(angle, 360.0f);
     if (app.count("--height")) {
         int k = 0;
         if (!ParseInt(raw.height, &k)) return "--height wants an integer, not '" + raw.height + "'";
@@ -182,6 +191,36 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
     return "";
 }
 
+bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
+    if (text.size() < ending.size()) return false;
+    for (std::size_t n = 0; n < ending.size(); ++n) {
+        const unsigned char c = static_cast<unsigned char>(text[text.size() - ending.size() + n]);
+        if (std::tolower(c) != ending[n]) return false;
+    }
+    return true;
+}
+
+// The same file: by device and inode when the output exists, else by path.
+bool SameFile(const std::string& output, const std::string& input) {
+    struct stat out, in;
+    if (stat(output.c_str(), &out) == 0)
+        return stat(input.c_str(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+    std::error_code ec1, ec2;
+    const fs::path a = fs::absolute(output, ec1).lexically_normal();
+    const fs::path b = fs::absolute(input, ec2).lexically_normal();
+    return !ec1 && !ec2 && a == b;
+}
+
+// An output must not overwrite what the call reads.
+std::string CheckOutputFile(const std::string& option, const std::string& output,
+                            const HeadlessOptions& o) {
+    std::vector<std::string> inputs = o.files;
+    if (!o.povHeader.empty()) inputs.push_back(o.povHeader);
+    for (const std::string& input : inputs)
+        if (SameFile(output, input)) return option + " " + output + " is one of the input files";
+    return "";
+}
+
 std::string CheckFiles(const HeadlessOptions& o) {
     if (o.files.empty()) return "no map file given";
     if (o.files.size() > 2) return "at most two map files: PRIMARY [SECONDARY]";
@@ -196,6 +235,12 @@ std::string CheckFiles(const HeadlessOptions& o) {
                          (o.mode == HeadlessMode::kPov && o.povFile.empty()) ||
                          (o.mode == HeadlessMode::kPeaks && o.peaksFile.empty());
     if (unnamed) return "the output file name is empty";
+    if (o.mode == HeadlessMode::kOutput && !EndsWithIgnoringCase(o.outputFile, ".bmp") &&
+        !EndsWithIgnoringCase(o.outputFile, ".png"))
+        return "--output wants a file name ending in .bmp or .png, not '" + o.outputFile + "'";
+    if (o.mode == HeadlessMode::kOutput) return CheckOutputFile("--output", o.outputFile, o);
+    if (o.mode == HeadlessMode::kPov) return CheckOutputFile("--pov", o.povFile, o);
+    if (o.mode == HeadlessMode::kPeaks) return CheckOutputFile("--peaks", o.peaksFile, o);
     return "";
 }
 
@@ -333,8 +378,9 @@ Headless modes (no display needed):
       model, file, format, size, min, max, mean, sigma (the root-mean-square
       deviation from the mean), kind ("density", or "difference" when |mean| is
       at most 0.1 sigma), levels, atoms, bonds, warnings,
-      contours3d and contours2d (segments per level after a rebuild), and the
-      eight cell corners. --timing adds "timing_ms" {"read", "derive"} per map
+      contours3d and contours2d (segments per level after a rebuild), the
+      element table ("element_table": file, elements, warnings) and the eight
+      cell corners. --timing adds "timing_ms" {"read", "derive"} per map
       and a top-level "timing_ms" {"contours"}: one full rebuild of both maps.
   vyr --output FILE.bmp|FILE.png [--labels] [--legend] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Draws the scene in mono as the window would and writes a 24-bit BMP

@@ -27,10 +27,7 @@ std::string WithoutOverflow(std::string messages, const std::string& overflow) {
 int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
-    if (!load.ok) {
-        std::fprintf(err, "vyr: %s\n", load.error.c_str());
-        return kExitFailure;
-    }
+    if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
     HeadlessImage image;
     const std::string cause = WithoutOverflow(RenderHeadless(*scene, view, &image), image.overflow);

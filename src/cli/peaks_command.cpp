@@ -16,10 +16,7 @@ int RunPeaks(const HeadlessOptions& options, std::FILE* err) {
     }
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
-    if (!load.ok) {
-        std::fprintf(err, "vyr: %s\n", load.error.c_str());
-        return kExitFailure;
-    }
+    if (!load.ok) return ReportLoadFailure(load, err);
     AtomList& peaks = scene->m_Peaks;
     peaks.m_iNatoms = 0;
     for (const Triple& p : options.peaks) {

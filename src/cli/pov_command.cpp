@@ -14,10 +14,7 @@ namespace vyr::cli {
 int RunPov(const HeadlessOptions& options, std::FILE* err) {
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
-    if (!load.ok) {
-        std::fprintf(err, "vyr: %s\n", load.error.c_str());
-        return kExitFailure;
-    }
+    if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
     // As the window's repaint before an export: contours rebuilt, modelview set.
     const BuildResult build = BuildContours(*scene);

@@ -1,6 +1,9 @@
 #include "cli/scene_loader.h"
 
+#include "cli/commands.h"
+#include "cli/viewer_args.h"
 #include "model/data_files.h"
+#include "model/geometry.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
 #include "model/sigma_levels.h"
@@ -34,11 +37,13 @@ std::string SetLevels(DensityMap& map, const Triple& levels, const SigmaTriple& 
 
 LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
     LoadResult result;
-    const ReadResult table = ReadElementTable(scene, FindDataFile("atompar2.txt"));
+    result.elementTable = FindDataFile("atompar2.txt");
+    const ReadResult table = ReadElementTable(scene, result.elementTable);
     if (!table.ok) {
         result.error = table.error;
         return result;
     }
+    result.elementTableWarnings = table.warnings;
     for (std::size_t m = 0; m < options.files.size() && m < 2; ++m) {
         ReadResult read = ReadMapFile(scene, options.files[m], static_cast<int>(m));
         if (!read.ok) {
@@ -57,10 +62,26 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
         result.error =
             SetLevels(scene.m_Model[1].m_Map, *options.levels2, options.levels2Sigma, "--levels2");
     if (!result.error.empty()) return result;
-    if (options.height) scene.m_Model[0].m_Map.m_i2DMapHeight = *options.height;
+    if (options.height) {
+        DensityMap& primary = scene.m_Model[0].m_Map;
+        if (*options.height < 0 || *options.height >= primary.m_iNz) {
+            result.error =
+                "--height " + std::to_string(*options.height) + " is outside the " +
+                std::to_string(primary.m_iNz) + " grid planes of " + options.files[0] +
+                (primary.m_iNz > 0 ? " (0 .. " + std::to_string(primary.m_iNz - 1) + ")" : "");
+            result.wrongCall = true;
+            return result;
+        }
+        Set2DMapHeight(primary, *options.height);
+    }
     scene.m_bContoursDirty = 1;
     result.ok = true;
     return result;
+}
+
+int ReportLoadFailure(const LoadResult& load, std::FILE* err) {
+    std::fprintf(err, "vyr: %s\n%s", load.error.c_str(), load.wrongCall ? UsageText() : "");
+    return kExitFailure;
 }
 
 ViewState MakeView(const HeadlessOptions& options, CDensityScene& scene) {

@@ -2,6 +2,7 @@
 // Filling a scene for the headless modes exactly as the viewer does: the
 // element table, then the maps (PRIMARY into model 0, SECONDARY into model 1),
 // then the levels and the 2D-map height asked for on the command line.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,17 @@ namespace vyr::cli {
 struct LoadResult {
     bool ok = false;
     std::string error;              // "FILE: line N: cause", when !ok
+    bool wrongCall = false;         // the error is the call's (an option the map refuses)
     std::vector<ReadResult> reads;  // one per map read, in model order
+    std::string elementTable;       // the element table's path
+    std::vector<std::string> elementTableWarnings;
 };
 
 LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options);
+
+// Prints a failed load's error to `err` (with the usage for a wrong call) and
+// returns the exit status.
+int ReportLoadFailure(const LoadResult& load, std::FILE* err);
 
 // The view of --output and --pov: size, extent factors, zoom, rotation, and the
 // scene's projection mode.

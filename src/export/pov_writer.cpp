@@ -1,56 +1,20 @@
 #include "export/pov_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "export/atomic_file.h"
 #include "model/data_files.h"
 #include "model/geometry.h"
+#include "model/regular_file.h"
 #include "model/scene.h"
 
 namespace vyr {
 
 namespace {
-
-constexpr std::string_view kTerminator = "//END OF FILE";
-
-std::string SystemError(const std::string& path, int err) {
-    return path + ": " + std::strerror(err);
-}
-
-// Reads a whole regular file into *text; returns the error message or "".
-std::string ReadWholeFile(const std::string& path, std::string* text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SystemError(path, errno);
-    struct stat st;
-    std::string error;
-    if (fstat(fd, &st) != 0) {
-        error = SystemError(path, errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        error = SystemError(path, EISDIR);
-    } else if (!S_ISREG(st.st_mode)) {
-        error = path + ": not a regular file";
-    }
-    char buf[1 << 16];
-    while (error.empty()) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno != EINTR) error = SystemError(path, errno);
-            continue;
-        }
-        text->append(buf, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return error;
-}
 
 void PutPoint(TextOut& out, const float p[3]) {
     out.Put("< ");
@@ -78,6 +42,30 @@ void PutSegments(const ContourSet& set, int level, TextOut& out) {
     for (std::uint32_t s = 0; s < n; ++s) WritePovCylinder(seg[s].p0, seg[s].p1, "cylRadius", out);
 }
 
+// The 2D-map frame of a map: grid (0, 0, h) to (nx - 1, ny - 1, h) in Cartesian.
+void FrameCorners(const DensityMap& map, float f[4][3]) {
+    const float h = static_cast<float>(map.m_i2DMapHeight);
+    const float nx = static_cast<float>(map.m_iNx - 1);
+    const float ny = static_cast<float>(map.m_iNy - 1);
+    const float g[4][3] = {{0, 0, h}, {nx, 0, h}, {nx, ny, h}, {0, ny, h}};
+    for (int c = 0; c < 4; ++c) GridToCart(g[c], map, f[c]);
+}
+
+bool Finite(const float* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+// Every segment of one level has finite end points.
+bool SegmentsFinite(const ContourSet& set, int level) {
+    const std::uint32_t n = std::min(set.m_iNcontourlines[level], set.m_iCapacity[level]);
+    const ContourSegment* seg = set.m_segments[level];
+    for (std::uint32_t s = 0; s < n; ++s)
+        if (!Finite(seg[s].p0, 3) || !Finite(seg[s].p1, 3)) return false;
+    return true;
+}
+
 void PutLevelColor(TextOut& out, const char* before, int m, int level, const char* after) {
     out.Put(before);
     out.Put("Map");
@@ -89,33 +77,6 @@ void PutLevelColor(TextOut& out, const char* before, int m, int level, const cha
 }
 
 }  // namespace
-
-std::string PovHeaderPart(const std::string& header) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < header.size()) {
-        std::size_t end = header.find('\n', pos);
-        const std::size_t next = end == std::string::npos ? header.size() : end + 1;
-        if (end == std::string::npos) end = header.size();
-        std::string_view line(header.data() + pos, end - pos);
-        if (end < header.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.substr(0, kTerminator.size()) == kTerminator) break;
-        out.append(line);
-        out.push_back('\n');
-        pos = next;
-    }
-    return out;
-}
-
-PovHeaderText ReadPovHeader(const std::string& path) {
-    PovHeaderText result;
-    std::string header;
-    result.error = ReadWholeFile(path, &header);
-    if (!result.error.empty()) return result;
-    result.text = PovHeaderPart(header);
-    result.ok = true;
-    return result;
-}
 
 void WritePovCylinder(const float p0[3], const float p1[3], const char* radius, TextOut& out) {
     const double dx = double{p1[0]} - p0[0];
@@ -199,12 +160,8 @@ void WritePov2DMaps(const CDensityScene& scene, TextOut& out) {
             PutSegments(scene.m_Contours.m_contours2D[m], level, out);
             PutLevelColor(out, "pigment { color ", m, level, " } }\n");
         }
-        const float h = static_cast<float>(map.m_i2DMapHeight);
-        const float nx = static_cast<float>(map.m_iNx - 1);
-        const float ny = static_cast<float>(map.m_iNy - 1);
-        const float g[4][3] = {{0, 0, h}, {nx, 0, h}, {nx, ny, h}, {0, ny, h}};
         float f[4][3];
-        for (int c = 0; c < 4; ++c) GridToCart(g[c], map, f[c]);
+        FrameCorners(map, f);
         out.Put("union {\n");
         for (int c = 0; c < 4; ++c) WritePovCylinder(f[c], f[(c + 1) % 4], "drawRadius", out);
         out.Put("pigment {color Gray80}}\n");
@@ -242,15 +199,55 @@ void WritePovBody(const CDensityScene& scene, const float modelview[16], TextOut
     out.Put("}\n");
 }
 
+std::string NonFinitePovObject(const CDensityScene& scene, const float modelview[16]) {
+    if (!Finite(modelview, 16)) return "the view matrix";
+    const AtomList& peaks = scene.m_Peaks;
+    for (int i = 0; i < Clamp(peaks.m_iNatoms, MAXATOMS); ++i)
+        if (!Finite(peaks.m_Atom[i].fCart, 3)) return "peak " + std::to_string(i + 1);
+    if (scene.m_bMoleculeVisible) {
+        const AtomList& atoms = scene.m_Model[0].m_Structure;
+        for (int i = 0; i < Clamp(atoms.m_iNatoms, MAXATOMS); ++i)
+            if (!Finite(atoms.m_Atom[i].fCart, 3)) return "atom " + std::to_string(i + 1);
+    }
+    if (scene.m_bUnitCellVisible && !Finite(&scene.m_fCellCorner[0][0], 24)) return "the unit cell";
+    static const char* const kMap[2] = {"primary", "secondary"};
+    for (int m = 0; m < 2; ++m) {
+        const DensityMap& map = scene.m_Model[m].m_Map;
+        for (int level = 0; level < 3; ++level) {
+            const bool written3D = map.m_bLevelVisible[level] != 0;
+            if ((written3D && !SegmentsFinite(scene.m_Contours.m_contours3D[m], level)) ||
+                (map.m_b2DMapShown && !SegmentsFinite(scene.m_Contours.m_contours2D[m], level)))
+                return std::string("a contour of the ") + kMap[m] + " map";
+        }
+        if (map.m_b2DMapShown) {
+            float f[4][3];
+            FrameCorners(map, f);
+            if (!Finite(&f[0][0], 12))
+                return std::string("the 2D-map frame of the ") + kMap[m] + " map";
+        }
+    }
+    return "";
+}
+
 ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16],
                            const std::string& headerPath, const std::string& outPath) {
     ExportResult result;
+    const std::string notFinite = NonFinitePovObject(scene, modelview);
+    if (!notFinite.empty()) {
+        result.error =
+            outPath + ": not written: " + notFinite + " has a position that is not a finite number";
+        return result;
+    }
     const std::string found = FindDataFile(kPovHeaderName);
     const std::string header = headerPath.empty() ? found : headerPath;
     const bool searched = header == found;  // the data folders were searched
-    PovHeaderText head = ReadPovHeader(header);
-    if (!head.ok) {
-        result.error = head.error;
+    // The header is opened before the output is created, so that a missing
+    // header leaves no output.
+    std::string headerError;
+    const int probe = OpenRegularFile(header, &headerError);
+    if (probe >= 0) close(probe);
+    if (!headerError.empty()) {
+        result.error = headerError;
         if (searched) {
             result.error += " (looked for " + std::string(kPovHeaderName) + " in";
             const std::vector<std::string> folders = DataFolders();
@@ -266,9 +263,16 @@ ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16]
         return result;
     }
     TextOut out(&file);
-    out.Put(head.text);
+    headerError = CopyPovHeader(header, out);
+    if (!headerError.empty()) {
+        file.AbortWith(headerError);
+        result.error = file.Error();
+        return result;
+    }
     WritePovBody(scene, modelview, out);
     out.Flush();
+    if (out.WroteNonFinite())
+        file.AbortWith(outPath + ": not written: the scene holds a number that is not finite");
     if (!file.Commit()) {
         result.error = file.Error();
         return result;

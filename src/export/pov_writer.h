@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/export_result.h"
+#include "export/pov_header.h"
 #include "export/text_out.h"
 
 namespace vyr {
@@ -16,23 +17,16 @@ inline constexpr const char* kPovHeaderName = "Vyr_POVray_head.def";
 // Writes the POV-Ray file `outPath`: the header `headerPath` (an empty path
 // means kPovHeaderName from the data folders) up to its "//END OF FILE" line,
 // then the generated part. `modelview` holds the 16 floats of the OpenGL
-// modelview matrix in OpenGL's column order. The header is read before the
+// modelview matrix in OpenGL's column order. The header is opened before the
 // output is created, and the output replaces `outPath` only when complete: on
 // any failure an existing file stays as it was and no file is left behind.
+// A scene with a position or matrix entry that is not finite is refused.
 ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16],
                            const std::string& headerPath, const std::string& outPath);
 
-// The header text to copy: every line before the first line whose first 13
-// characters are "//END OF FILE" (all lines when there is none), each ended by
-// LF; CR LF and LF line ends are removed on reading.
-struct PovHeaderText {
-    bool ok = false;
-    std::string text;
-    std::string error;  // "FILE: cause" when !ok
-};
-PovHeaderText ReadPovHeader(const std::string& path);
-// The copied part of a header held in memory, by the same rules.
-std::string PovHeaderPart(const std::string& header);
+// Why the scene cannot be written without a number that is not finite (the
+// first such object: "atom 3", "peak 1", ...), or "" when it can.
+std::string NonFinitePovObject(const CDensityScene& scene, const float modelview[16]);
 
 // The generated part: the two unions, the steps below, the matrix and the
 // closing lines.

@@ -1,10 +1,13 @@
 // Reader of "Asci FOU" map files: one value per line, the crystal geometry in a
 // header of 38 lines, the grid section by section, then the atoms.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "model/capacities.h"
+#include "model/cell_check.h"
 #include "model/map_lines.h"
 #include "model/map_read.h"
 #include "model/map_readers.h"
@@ -20,6 +23,8 @@ constexpr int kAtomLines = 14;
 void ReadHeader(MapLines& lines, DensityMap& map) {
     lines.Skip(2, kHeader);
     for (float& v : map.m_fOrtho) v = lines.Float(kHeader);
+    const std::string ortho = OrthoProblem(map.m_fOrtho);
+    if (!ortho.empty()) lines.ThrowAtLine(ortho + " (lines 3 to 11)");
     for (float& v : map.m_fOriginShift) v = lines.Float(kHeader);
     lines.Skip(1, kHeader);
     for (float& v : map.m_fCell) v = lines.Float(kHeader);
@@ -29,7 +34,8 @@ void ReadHeader(MapLines& lines, DensityMap& map) {
     lines.Skip(1, kHeader);
     map.m_iNx = CheckGridSize(lines, lines.Int(kHeader), 0);
     map.m_iNy = CheckGridSize(lines, lines.Int(kHeader), 1);
-    map.m_iNz = CheckGridSize(lines, lines.Int(kHeader), 2);
+    // nz = 0: no sections, only the atoms.
+    map.m_iNz = CheckGridSize(lines, lines.Int(kHeader), 2, true);
 }
 
 std::string SectionPlace(int k, int nz) {
@@ -47,7 +53,7 @@ void ReadGrid(MapLines& lines, DensityMap& map) {
         for (int i = 0; i < nx; ++i) {
             for (int j = 0; j < ny; ++j) {
                 if (!reader.Next(line)) lines.ThrowEnds(SectionPlace(k, nz));
-                grid[i][j][k] = ParseFloat(line);
+                grid[i][j][k] = lines.Number(line);
             }
         }
     }
@@ -69,12 +75,14 @@ void ReadAtom(MapLines& lines, AtomRecord& atom, std::int64_t a, std::int64_t co
         return line;
     };
     ReadSymbol(next(), atom.szSymbol);
-    atom.iItem2 = ParseInt32(next());
-    atom.fItem3 = ParseFloat(next());
+    const std::int64_t item2 = lines.Integer(next());
+    atom.iItem2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        item2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    atom.fItem3 = lines.Number(next());
     next();  // label
-    for (float& v : atom.fFrac) v = ParseFloat(next());
-    atom.fItem8 = ParseFloat(next());
-    for (float& v : atom.fItems9to14) v = ParseFloat(next());
+    for (float& v : atom.fFrac) v = lines.Number(next());
+    atom.fItem8 = lines.Number(next());
+    for (float& v : atom.fItems9to14) v = lines.Number(next());
     atom.fCart[0] = atom.fCart[1] = atom.fCart[2] = 0;
     atom.iElement = 0;  // set by the element assignment
 }
@@ -86,15 +94,14 @@ void ReadAtoms(MapLines& lines, AtomList& atoms) {
     atoms.m_iNbonds = 0;
     std::string_view line;
     if (!lines.Reader().Next(line) || !lines.Reader().Next(line)) return;
-    const std::int64_t count = ParseInt(line);
+    const std::int64_t count = lines.Integer(line);
     if (count < 0) lines.ThrowAtLine("atom count " + std::to_string(count) + " is negative");
     if (count > MAXATOMS)
         lines.ThrowAtLine("atom count " + std::to_string(count) + " exceeds the limit of " +
                           std::to_string(MAXATOMS));
     if (count == 0) return;
+    // 14 values or fewer (a negative count included) add no lines to a block.
     const std::int64_t perAtom = lines.Int("before the number of values per atom");
-    if (perAtom < 0)
-        lines.ThrowAtLine("number of values per atom " + std::to_string(perAtom) + " is negative");
     const std::int64_t extra = perAtom > kAtomLines ? perAtom - kAtomLines : 0;
     for (std::int64_t a = 0; a < count; ++a) {
         ReadAtom(lines, atoms.m_Atom[a], a, count);
@@ -112,6 +119,7 @@ ReadResult ReadFouStream(CDensityScene& scene, std::istream& in, const std::stri
         ReadHeader(lines, model.m_Map);
         ReadGrid(lines, model.m_Map);
         ReadAtoms(lines, model.m_Structure);
+        return lines.NonNumberWarning();
     });
 }
 

@@ -169,6 +169,15 @@ bool IsDifferenceMap(const DensityMap& map) {
     return std::fabs(map.m_dMean) <= 0.1 * map.m_dSigma;
 }
 
+int Limited2DMapHeight(const DensityMap& map, std::int64_t height) {
+    const std::int64_t top = std::max<std::int64_t>(map.m_iNz - 1, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(height, 0, top));
+}
+
+void Set2DMapHeight(DensityMap& map, std::int64_t height) {
+    map.m_i2DMapHeight = Limited2DMapHeight(map, height);
+}
+
 void ComputeCartesian(AtomList& atoms, const DensityMap& map) {
     for (int i = 0; i < atoms.m_iNatoms; ++i)
         FracToCart(atoms.m_Atom[i].fFrac, map, atoms.m_Atom[i].fCart);

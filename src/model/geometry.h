@@ -1,6 +1,7 @@
 #pragma once
 // Crystal geometry: conversions between fractional, Cartesian and grid
 // coordinates, and the data derived from a map after it has been read.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,12 @@ double Distance(const float p[3], const float q[3]);
 void ComputeMapStatistics(DensityMap& map);
 // A difference map has a mean within a tenth of sigma of zero; others are density maps.
 bool IsDifferenceMap(const DensityMap& map);
+// The 2D-map height is a grid plane, 0 .. nz - 1 (0 for a map without planes).
+// A height is limited where it enters, so that the contours, the frame, the
+// POV-Ray file and 2D picking all use the same plane.
+int Limited2DMapHeight(const DensityMap& map, std::int64_t height);
+void Set2DMapHeight(DensityMap& map, std::int64_t height);
+
 void ComputeCartesian(AtomList& atoms, const DensityMap& map);
 // Returns the symbols that matched no element row, with their atom counts,
 // in order of first appearance.

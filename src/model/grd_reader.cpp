@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/cell_check.h"
 #include "model/map_lines.h"
 #include "model/map_read.h"
 #include "model/map_readers.h"
@@ -24,6 +25,12 @@ void ReadCell(MapLines& lines, DensityMap& map) {
     if (found < 6)
         lines.ThrowAtLine("expected six cell parameters a b c alpha beta gamma, found " +
                           std::to_string(found));
+    std::string problem = CellProblem(map.m_fCell);
+    if (problem.empty()) {
+        CellToOrtho(map.m_fCell, map.m_fOrtho);
+        problem = OrthoProblem(map.m_fOrtho);
+    }
+    if (!problem.empty()) lines.ThrowAtLine(problem);
 }
 
 void ReadSizes(MapLines& lines, DensityMap& map) {
@@ -54,7 +61,7 @@ void ReadGrid(MapLines& lines, DensityMap& map) {
                     lines.ThrowEnds("inside the grid, after " + std::to_string(done) + " of its " +
                                     std::to_string(static_cast<long>(nx) * ny * nz) + " values");
                 }
-                row[k] = ParseFloat(line);
+                row[k] = lines.Number(line);
             }
         }
     }
@@ -83,7 +90,6 @@ ReadResult ReadGrdStream(CDensityScene& scene, std::istream& in, const std::stri
         map.m_iMapType = 1;
         lines.Skip(1, kHeader);
         ReadCell(lines, map);
-        CellToOrtho(map.m_fCell, map.m_fOrtho);
         for (float& s : map.m_fOriginShift) s = 0.5f;
         ReadSizes(lines, map);
         for (auto& axis : map.m_fAxis) {
@@ -95,6 +101,7 @@ ReadResult ReadGrdStream(CDensityScene& scene, std::istream& in, const std::stri
         ReadGrid(lines, map);
         model.m_Structure.m_iNatoms = 0;
         model.m_Structure.m_iNbonds = 0;
+        return lines.NonNumberWarning();
     });
 }
 

@@ -23,8 +23,26 @@ class MapLines {
         if (!m_reader.Next(line)) ThrowEnds(where);
         return line;
     }
-    float Float(const char* where) { return ParseFloat(Line(where)); }
-    std::int64_t Int(const char* where) { return ParseInt(Line(where)); }
+    float Float(const char* where) { return Number(Line(where)); }
+    std::int64_t Int(const char* where) { return Integer(Line(where)); }
+
+    // The value of the line just read; a line that holds no number reads as 0
+    // and is counted for NonNumberWarning.
+    float Number(std::string_view line) {
+        const char* p = line.data();
+        float v = 0;
+        if (!ScanFloat(p, p + line.size(), v)) CountNonNumber();
+        return v;
+    }
+    std::int64_t Integer(std::string_view line) {
+        const char* p = line.data();
+        std::int64_t v = 0;
+        if (!ScanInt(p, p + line.size(), v)) CountNonNumber();
+        return v;
+    }
+    // "FILE: N values are not numbers ..., the first on line L", or "" when
+    // every value line held a number.
+    std::string NonNumberWarning() const;
     void Skip(std::int64_t n, const char* where) {
         if (!m_reader.Skip(n)) ThrowEnds(where);
     }
@@ -39,12 +57,18 @@ class MapLines {
     [[noreturn]] void ThrowAtLine(const std::string& cause) const;
 
   private:
+    void CountNonNumber() {
+        if (m_nonNumbers++ == 0) m_firstNonNumber = m_reader.LineNumber();
+    }
+
     LineReader m_reader;
     const std::string& m_name;
+    std::int64_t m_nonNumbers = 0;
+    std::int64_t m_firstNonNumber = 0;
 };
 
 // Checks a grid size read from the line just read (axis 0, 1, 2): negative,
-// zero (a map needs a grid point) and above MAXGRID are errors.
-int CheckGridSize(const MapLines& lines, std::int64_t size, int axis);
+// zero (unless the format allows an empty grid) and above MAXGRID are errors.
+int CheckGridSize(const MapLines& lines, std::int64_t size, int axis, bool zeroAllowed = false);
 
 }  // namespace vyr

@@ -56,7 +56,7 @@ std::string OpenForReading(const std::string& path, std::ifstream& file) {
     if (fs::is_directory(status)) return path + ": " + std::generic_category().message(EISDIR);
     // A device such as /dev/zero could be read for ever.
     if (fs::is_character_file(status) || fs::is_block_file(status) || fs::is_socket(status))
-        return path + ": not a regular file";
+        return path + " is not a regular file";
     errno = 0;
     file.open(path, std::ios::in | std::ios::binary);
     if (file.is_open()) return "";
@@ -65,7 +65,7 @@ std::string OpenForReading(const std::string& path, std::ifstream& file) {
 }
 
 ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
-                      const std::function<void(MapModel&)>& read) {
+                      const std::function<std::string(MapModel&)>& read) {
     ReadResult result;
     if (m != 0 && m != 1) {
         result.error = name + ": there is no map model " + std::to_string(m);
@@ -73,8 +73,9 @@ ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
     }
     const Clock::time_point t0 = Clock::now();
     MapModel& scratch = scene.m_ScratchModel;
+    std::string readWarning;
     try {
-        read(scratch);
+        readWarning = read(scratch);
     } catch (const ReadError& e) {
         result.error = e.message;
         result.readMs = MsSince(t0);
@@ -96,6 +97,10 @@ ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
     scene.m_bContoursDirty = 1;
     result.deriveMs = MsSince(t1);
 
+    if (!readWarning.empty()) {
+        WriteLog((readWarning + "\n").c_str());
+        result.warnings.push_back(readWarning);
+    }
     if (!result.unknownElements.empty())
         result.warnings.push_back(UnknownElementsWarning(result.unknownElements));
     if (!bondWarning.empty()) result.warnings.push_back(name + ": " + bondWarning);

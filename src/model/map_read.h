@@ -16,13 +16,14 @@ class CDensityScene;
 // with the system's cause ("No such file or directory", ...).
 std::string OpenForReading(const std::string& path, std::ifstream& file);
 
-// Runs `read` on the scene's scratch model (it throws ReadError on failure).
+// Runs `read` on the scene's scratch model (it throws ReadError on failure,
+// and returns a warning about the file, or ""; the warning is logged too).
 // On success derives statistics, Cartesian positions, elements, bonds and cell
 // corners, swaps the scratch model with m_Model[m] and marks the scene loaded
 // and its contours dirty. On failure nothing of the scene changes but the
 // scratch model.
 ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
-                      const std::function<void(MapModel&)>& read);
+                      const std::function<std::string(MapModel&)>& read);
 
 // Logs a map path as the readers do: the path, then a line break.
 void LogMapPath(const std::string& path);

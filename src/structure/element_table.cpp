@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include "model/data_files.h"
 #include "model/line_reader.h"
-#include "model/map_read.h"
 #include "model/number_parse.h"
+#include "model/regular_file.h"
 #include "model/scene.h"
 
 namespace vyr {
@@ -43,6 +42,10 @@ ReadResult ReadElementStream(CDensityScene& scene, std::istream& in, const std::
     LineReader lines(in);
     std::string_view line;
     scene.m_iNelements = 0;
+    // The bond search finds a row by the element number that the assignment
+    // gives an atom, so each row must carry its own position.
+    std::int64_t misnumbered = 0;
+    std::string firstMisnumbered;
     lines.Next(line);  // header
     while (lines.Next(line)) {
         if (ParseFloat(Columns(line, 2, 4)) < 0.0f) break;
@@ -52,22 +55,35 @@ ReadResult ReadElementStream(CDensityScene& scene, std::istream& in, const std::
                                       " elements; the rest of the file is ignored");
             break;
         }
-        ReadRow(line, scene.m_Elements[++scene.m_iNelements]);
+        const int row = ++scene.m_iNelements;
+        ReadRow(line, scene.m_Elements[row]);
+        if (scene.m_Elements[row].iNumber != row && misnumbered++ == 0)
+            firstMisnumbered = name + ": line " + std::to_string(lines.LineNumber()) +
+                               ": element row " + std::to_string(row) + " is numbered " +
+                               std::to_string(scene.m_Elements[row].iNumber);
     }
     if (lines.Failed()) {
         result.error = name + ": read error after line " + std::to_string(lines.LineNumber());
         return result;
     }
+    if (misnumbered > 0)
+        result.warnings.push_back(firstMisnumbered + " (" + std::to_string(misnumbered) +
+                                  (misnumbered == 1
+                                       ? " row is numbered differently from its position"
+                                       : " rows are numbered differently from their positions") +
+                                  "; the bonds of such elements use the wrong radii)");
+    if (scene.m_iNelements == 0)
+        result.warnings.push_back(name + ": no element rows; no atom can be given an element");
     result.ok = true;
     return result;
 }
 
 ReadResult ReadElementTable(CDensityScene& scene, const std::string& path) {
-    std::ifstream file;
+    RegularFileStream file;
     ReadResult failed;
-    failed.error = OpenForReading(path, file);
+    failed.error = file.Open(path);
     if (!failed.error.empty()) return failed;
-    return ReadElementStream(scene, file, path);
+    return ReadElementStream(scene, file.Stream(), path);
 }
 
 ReadResult ReadDefaultElementTable(CDensityScene& scene) {

@@ -1,6 +1,8 @@
 #include "structure/peak_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "export/atomic_file.h"
@@ -35,6 +37,14 @@ ExportResult SavePeakList(CDensityScene& scene, const std::string& path) {
     for (int i = 0; i < n; ++i) CartToFrac(peaks.m_Atom[i].fCart, primary, &fracs[3 * i]);
 
     ExportResult result;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(fracs[3 * i]) || !std::isfinite(fracs[3 * i + 1]) ||
+            !std::isfinite(fracs[3 * i + 2])) {
+            result.error = path + ": not written: peak " + std::to_string(i + 1) +
+                           " has a position that is not a finite number";
+            return result;
+        }
+    }
     result.error = WriteFileAtomically(path, FormatPeakList(fracs.data(), n));
     if (!result.error.empty()) return result;
     for (int i = 0; i < n; ++i) std::copy_n(&fracs[3 * i], 3, peaks.m_Atom[i].fFrac);

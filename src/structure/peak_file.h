@@ -18,7 +18,8 @@ std::string FormatPeakList(const float* fracs, int count);
 // Converts every peak's Cartesian position to fractional coordinates through the
 // primary map and writes the file `path`, replacing it only when complete. On
 // success each peak's fFrac holds the written coordinates; on failure the peak
-// list and any existing file are unchanged.
+// list and any existing file are unchanged. A peak whose fractional position
+// is not finite is refused.
 ExportResult SavePeakList(CDensityScene& scene, const std::string& path);
 
 }  // namespace vyr

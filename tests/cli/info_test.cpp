@@ -180,11 +180,6 @@ TEST(Info, LevelsAndHeightAreTakenFromTheCommandLine) {
                                Example("quartz_SiO2_rho_48x46x50.fou")});
     for (int l = 0; l < 3; ++l)
         EXPECT_EQ(mid["maps"][0]["contours2d"][l], fig["segments"][l]["slice2d_kmid"]);
-
-    // A height past the top plane is limited to nz - 1.
-    const json top = InfoJson({"--height", "49", Example("quartz_SiO2_rho_48x46x50.fou")});
-    const json past = InfoJson({"--height", "1000", Example("quartz_SiO2_rho_48x46x50.fou")});
-    EXPECT_EQ(past["maps"][0]["contours2d"], top["maps"][0]["contours2d"]);
 }
 
 TEST(Info, Levels2SetsTheSecondaryMapOnly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vyr {
@@ -85,7 +87,9 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheTargetUntouched) {
 
 TEST_F(AtomicFileTest, UnwritableTargetsNameTheFileAndTheCause) {
     const std::string missing = Path("no_such_dir/out.txt");
-    EXPECT_EQ(WriteFileAtomically(missing, "x"), missing + ": No such file or directory");
+    EXPECT_EQ(WriteFileAtomically(missing, "x"), missing + ": cannot create a temporary file in " +
+                                                     Path("no_such_dir") +
+                                                     ": No such file or directory");
     fs::create_directory(Path("sub"));
     Put(Path("sub/keep"), "k");
     EXPECT_EQ(WriteFileAtomically(Path("sub"), "x"), Path("sub") + ": Is a directory");
@@ -144,12 +148,122 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(Names(), std::vector<std::string>{"ro.txt"});
 }
 
+// The folder, not the target, refuses the temporary file.
+TEST_F(AtomicFileTest, AReadOnlyFolderIsNamed) {
+    fs::create_directory(Path("ro"));
+    chmod(Path("ro").c_str(), 0555);
+    EXPECT_EQ(WriteAsOrdinaryUser(Path("ro/out.txt"), "new"),
+              Path("ro/out.txt") + ": cannot create a temporary file in " + Path("ro") +
+                  ": Permission denied");
+    chmod(Path("ro").c_str(), 0755);
+}
+
 TEST_F(AtomicFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
     Put(Path("real.txt"), "old");
     fs::create_symlink("real.txt", Path("link.txt"));
     EXPECT_EQ(WriteFileAtomically(Path("link.txt"), "new"), "");
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
     EXPECT_EQ(Read(Path("real.txt")), "new");
+}
+
+TEST_F(AtomicFileTest, ADanglingLinkGetsTheFileItNames) {
+    fs::create_directory(Path("sub"));
+    fs::create_symlink("sub/made.txt", Path("link.txt"));
+    fs::create_symlink("link.txt", Path("chain.txt"));  // a chain of links
+    EXPECT_EQ(WriteFileAtomically(Path("chain.txt"), "new"), "");
+    EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
+    EXPECT_TRUE(fs::is_symlink(Path("chain.txt")));
+    EXPECT_EQ(Read(Path("sub/made.txt")), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"chain.txt", "link.txt", "sub"}));
+}
+
+// A FIFO (like a device or /dev/stdout) is written into, never replaced.
+TEST_F(AtomicFileTest, AFifoIsWrittenIntoAndStaysAFifo) {
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(Path("pipe"), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        received = ss.str();
+    });
+    const std::string text = "head\n" + std::string(300000, 'p');
+    EXPECT_EQ(WriteFileAtomically(Path("pipe"), text), "");
+    reader.join();
+    EXPECT_EQ(received, text);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+    // A link to a FIFO: the FIFO is written, the link stays.
+    fs::create_symlink("pipe", Path("to_pipe"));
+    std::thread again([&] {
+        std::ifstream in(Path("pipe"), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        received = ss.str();
+    });
+    EXPECT_EQ(WriteFileAtomically(Path("to_pipe"), "second"), "");
+    again.join();
+    EXPECT_EQ(received, "second");
+    EXPECT_TRUE(fs::is_symlink(Path("to_pipe")));
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+}
+
+// What the window does when it is closed during an export, and the signal
+// handlers of the headless program.
+TEST_F(AtomicFileTest, PendingTemporaryFilesCanBeRemovedAtAnyTime) {
+    Put(Path("out.txt"), "old");
+    AtomicFile first(Path("out.txt"));
+    AtomicFile second(Path("new.txt"));
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    first.Write(std::string(100000, 'f'));
+    EXPECT_EQ(Names().size(), 3u);  // two temporary files beside out.txt
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_FALSE(first.Commit());
+    EXPECT_EQ(Read(Path("out.txt")), "old");
+
+    // A finished write is no longer pending.
+    EXPECT_EQ(WriteFileAtomically(Path("done.txt"), "kept"), "");
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(Read(Path("done.txt")), "kept");
+}
+
+}  // namespace
+
+// Records the files synced while `g_recordSyncs` is set; the library's calls
+// of fsync come here.
+bool g_recordSyncs = false;
+std::vector<std::string> g_synced;
+
+}  // namespace vyr
+
+extern "C" int fsync(int fd) {
+    if (vyr::g_recordSyncs) {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+        vyr::g_synced.push_back(n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "?");
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace vyr {
+namespace {
+
+// The data is on disk before the rename, so that a crash right after it never
+// leaves an empty file in place of the old one.
+TEST_F(AtomicFileTest, TheTemporaryFileIsSyncedBeforeItReplacesTheTarget) {
+    Put(Path("out.txt"), "old");
+    g_synced.clear();
+    g_recordSyncs = true;
+    const std::string error = WriteFileAtomically(Path("out.txt"), "new");
+    g_recordSyncs = false;
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(g_synced.size(), 1u);
+    const fs::path synced = g_synced[0];
+    EXPECT_EQ(synced.parent_path(), fs::canonical(dir_));
+    EXPECT_EQ(synced.filename().string().rfind(".out.txt.", 0), 0u) << synced;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "export/pov_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,8 +241,50 @@ TEST(PovWriter, HeaderIsCopiedUpToItsTerminatorLine) {
         {"//END OF FILE", ""},
         {"a\n\nb", "a\n\nb\n"},  // no terminator: copied to the end
         {"", ""},
+        {"//END OF FIL\r\nb\r\n", "//END OF FIL\nb\n"},  // 13th character a CR
+        {"a long line, \r inside\r\r\nx\r", "a long line, \r inside\r\nx\r\n"},  // one CR per end
+        {"short\r\r\n//END OF FILE\r\n", "short\r\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PovHeaderPart(c.header), c.copied) << c.header;
+    for (const Case& c : cases) {
+        EXPECT_EQ(PovHeaderPart(c.header), c.copied) << c.header;
+        // The file is copied in pieces: any split gives the same text.
+        const std::string header = c.header;
+        for (std::size_t piece = 1; piece <= 16; ++piece) {
+            TextOut out;
+            PovHeaderCopier copier(out);
+            for (std::size_t at = 0; at < header.size(); at += piece)
+                copier.Feed(std::string_view(header).substr(at, piece));
+            copier.Finish();
+            EXPECT_EQ(out.Text(), c.copied) << c.header << " in pieces of " << piece;
+        }
+    }
+}
+
+// Nothing not finite reaches a file: POV-Ray rejects it.
+TEST(PovWriter, PositionsThatAreNotFiniteAreNamed) {
+    CDensityScene scene;
+    HideEverything(scene);
+    EXPECT_EQ(NonFinitePovObject(scene, kIdentity), "");
+    float broken[16];
+    std::copy(kIdentity, kIdentity + 16, broken);
+    broken[13] = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(NonFinitePovObject(scene, broken), "the view matrix");
+
+    scene.m_Model[0].m_Structure.m_iNatoms = 2;
+    SetAtom(scene.m_Model[0].m_Structure.m_Atom[1], "C ", 1, std::nanf(""), 0);
+    EXPECT_EQ(NonFinitePovObject(scene, kIdentity), "");  // hidden: not written
+    scene.m_bMoleculeVisible = 1;
+    EXPECT_EQ(NonFinitePovObject(scene, kIdentity), "atom 2");
+
+    scene.m_Peaks.m_iNatoms = 1;
+    SetPoint(scene.m_Peaks.m_Atom[0].fCart, 0, 0, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(NonFinitePovObject(scene, kIdentity), "peak 1");
+
+    CDensityScene cell;
+    HideEverything(cell);
+    cell.m_bUnitCellVisible = 1;
+    cell.m_fCellCorner[6][0] = std::nanf("");
+    EXPECT_EQ(NonFinitePovObject(cell, kIdentity), "the unit cell");
 }
 
 class PovSceneFile : public ::testing::Test {
@@ -306,7 +351,29 @@ TEST_F(PovSceneFile, UnwritableOutputIsReportedWithItsName) {
     const std::string out = Path("missing_dir/out.pov");
     const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), out);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, out + ": No such file or directory");
+    EXPECT_EQ(r.error, out + ": cannot create a temporary file in " + Path("missing_dir") +
+                           ": No such file or directory");
+    EXPECT_EQ(Names(), std::vector<std::string>{"head.def"});
+}
+
+TEST_F(PovSceneFile, NonFiniteSceneWritesNothingAndKeepsAnExistingFile) {
+    Put(Path("head.def"), "//END OF FILE\n");
+    Put(Path("out.pov"), "old");
+    scene_.m_Peaks.m_iNatoms = 1;
+    SetPoint(scene_.m_Peaks.m_Atom[0].fCart, std::nanf(""), 0, 0);
+    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error,
+              Path("out.pov") + ": not written: peak 1 has a position that is not a finite number");
+    EXPECT_EQ(Read(Path("out.pov")), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"head.def", "out.pov"}));
+}
+
+TEST_F(PovSceneFile, AHeaderThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(Path("head.def").c_str(), 0600), 0);  // no writer: open() must not wait
+    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, Path("head.def") + " is not a regular file");
     EXPECT_EQ(Names(), std::vector<std::string>{"head.def"});
 }
 

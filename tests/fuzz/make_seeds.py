@@ -56,7 +56,9 @@ put('fou_reader', 'broken_ends_in_grid.fou', ''.join(one.splitlines(True)[:44]))
 put('fou_reader', 'broken_ends_in_atom.fou', ''.join(one.splitlines(True)[:-5]))
 put('fou_reader', 'valid_ends_before_atom_count.fou', ''.join(one.splitlines(True)[:-16]))
 put('fou_reader', 'broken_ends_before_values_per_atom.fou', ''.join(one.splitlines(True)[:-15]))
-for name, sizes in [('too_big', (151, 2, 2)), ('negative', (2, -1, 2)), ('zero', (2, 2, 0)),
+put('fou_reader', 'valid_no_grid.fou', fou(2, 2, 0, [('C ', 0.5, 0.5, 0.5)]))
+put('fou_reader', 'valid_values_per_atom_negative.fou', fou(1, 1, 1, [('C ', 0.5, 0.5, 0.5)], per=-3))
+for name, sizes in [('too_big', (151, 2, 2)), ('negative', (2, -1, 2)), ('zero', (0, 2, 2)),
                     ('huge', (2, 2, 99999999999999999999))]:
     put('fou_reader', f'broken_size_{name}.fou', fou_header(*sizes) + fou_grid(2, 2, 2))
 body = fou_header(1, 1, 1) + fou_grid(1, 1, 1) + 'atoms\n'

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
 #include "map_text.h"
+#include "model/log.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
 #include "model_snapshot.h"
@@ -161,6 +168,62 @@ TEST_F(FouReader, FileEndingAfterItsGridHasNoAtoms) {
     EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 0);
 }
 
+TEST_F(FouReader, NoGridSectionsReadsTheAtoms) {
+    FouText fou;
+    fou.nz = 0;  // line 39 is the skipped line before the atom count
+    const ReadResult r = ReadFouText(scene, fou.Text());
+    ASSERT_TRUE(r.ok) << r.error;
+    const MapModel& model = scene.m_Model[0];
+    EXPECT_EQ(model.m_Map.m_iNz, 0);
+    ASSERT_EQ(model.m_Structure.m_iNatoms, 2);
+    EXPECT_EQ(std::memcmp(model.m_Structure.m_Atom[1].szSymbol, "O ", 2), 0);
+    EXPECT_EQ(model.m_Structure.m_Atom[1].fFrac[0], 0.22f);
+    EXPECT_EQ(model.m_Structure.m_iNbonds, 1);  // C-O at 1.2 A
+}
+
+// Fortran writes asterisks where a value does not fit its field.
+TEST_F(FouReader, ValuesThatAreNoNumbersReadAsZeroWithOneWarning) {
+    const std::string log = (std::filesystem::temp_directory_path() /
+                             ("vyr_fou_warning_" + std::to_string(getpid()) + ".log"))
+                                .string();
+    const char* saved = std::getenv("VYR_LOG");
+    const std::string keep = saved ? saved : "";
+    setenv("VYR_LOG", log.c_str(), 1);
+    ResetLogForTesting();
+
+    FouText fou;
+    fou.value = [](int i, int j, int k) {
+        if ((i == 1 && j == 2 && k == 0) || (i == 2 && j == 2 && k == 2))
+            return std::string("********");
+        return std::to_string(100 * i + 10 * j + k);
+    };
+    ReadResult r = ReadFouText(scene, fou.Text());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(scene.m_Model[0].m_Map.m_fGrid[1][2][0], 0.0f);
+    EXPECT_EQ(scene.m_Model[0].m_Map.m_fGrid[1][1][0], 110.0f);
+    // Section 1 starts at line 39 with two heading lines; (1, 2) is its sixth value.
+    const std::string warning =
+        "t.fou: 2 values are not numbers and were read as 0, the first on line 46";
+    EXPECT_EQ(r.warnings, std::vector<std::string>{warning});
+
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find(warning + "\n"), std::string::npos) << logged;
+    std::remove(log.c_str());
+    setenv("VYR_LOG", keep.c_str(), 1);
+    ResetLogForTesting();
+
+    // One in an atom (its x, line 79), and a clean file warns of nothing.
+    std::string text = FouText().Text();
+    text.replace(text.find("\n0.1\n0.1\n0.25\n") + 1, 3, "nan");
+    r = ReadFouText(scene, text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.warnings, std::vector<std::string>{
+                              "t.fou: 1 value is not a number and was read as 0, on line 79"});
+    EXPECT_TRUE(ReadFouText(scene, FouText().Text()).warnings.empty());
+}
+
 TEST_F(FouReader, LongTitlesAndTrailingTextAreAccepted) {
     FouText fou;
     std::string text = fou.Text();
@@ -232,6 +295,12 @@ std::string WithAtomLine(const std::string& countLine, const std::string& perAto
            text.substr(at + 11);
 }
 
+std::string WithOrtho(std::vector<float> ortho) {
+    FouText fou;
+    std::copy(ortho.begin(), ortho.end(), fou.ortho);
+    return fou.Text();
+}
+
 // Line numbers: 38 header lines; each 3 x 3 section is 2 + 9 lines (lines 39-71);
 // "atoms" 72, count 73, values per atom 74, atom 1 on 75-88, atom 2 on 89-102.
 const BadFou kBadFou[] = {
@@ -239,8 +308,8 @@ const BadFou kBadFou[] = {
      "t.fou: line 36: grid size 151 along the first axis exceeds the limit of 150"},
     {"negative size", [] { return WithSize(1, "-2"); },
      "t.fou: line 37: grid size -2 along the second axis is negative"},
-    {"no grid point", [] { return WithSize(2, "0"); },
-     "t.fou: line 38: grid size 0 along the third axis: the map has no grid point"},
+    {"no grid point", [] { return WithSize(0, "0"); },
+     "t.fou: line 36: grid size 0 along the first axis: the map has no grid point"},
     {"size beyond int64", [] { return WithSize(0, "99999999999999999999999"); },
      "t.fou: line 36: grid size 9223372036854775807 along the first axis exceeds the limit of 150"},
     {"ends in the header", [] { return Cut(FouText().Text(), 20); },
@@ -253,8 +322,6 @@ const BadFou kBadFou[] = {
      "t.fou: line 73: atom count 5001 exceeds the limit of 5000"},
     {"negative atom count", [] { return WithAtomLine("-1", "14"); },
      "t.fou: line 73: atom count -1 is negative"},
-    {"negative values per atom", [] { return WithAtomLine("2", "-3"); },
-     "t.fou: line 74: number of values per atom -3 is negative"},
     {"ends before values per atom", [] { return Cut(FouText().Text(), 73); },
      "t.fou: ends at line 73, before the number of values per atom"},
     {"ends inside an atom", [] { return Cut(FouText().Text(), 95); },
@@ -266,6 +333,26 @@ const BadFou kBadFou[] = {
          return Cut(fou.Text(), 38 + 33 + 3 + 16 + 15);
      },
      "t.fou: ends at line 105, inside atom 2 of 2"},
+    {"zero matrix",
+     [] {
+         return WithOrtho({0, 0, 0, 0, 0, 0, 0, 0, 0});
+     },
+     "t.fou: line 11: the orthogonalisation matrix is singular (lines 3 to 11)"},
+    {"dependent rows",
+     [] {
+         return WithOrtho({1, 2, 3, 4, 5, 6, 7, 8, 9});
+     },
+     "t.fou: line 11: the orthogonalisation matrix is singular (lines 3 to 11)"},
+    {"determinant below the float range",
+     [] {
+         return WithOrtho({1e-20f, 0, 0, 0, 1e-20f, 0, 0, 0, 1e-20f});
+     },
+     "t.fou: line 11: the orthogonalisation matrix has no finite inverse (lines 3 to 11)"},
+    {"determinant above the float range",
+     [] {
+         return WithOrtho({3e38f, 0, 0, 0, 3e38f, 0, 0, 0, 3e38f});
+     },
+     "t.fou: line 11: the orthogonalisation matrix has no finite inverse (lines 3 to 11)"},
     {"empty file", [] { return std::string(); },
      "t.fou: ends at line 0, inside the header (lines 1 to 38)"},
 };
@@ -289,6 +376,15 @@ TEST_F(FouReader, BadInputFailsWithPlaceAndCauseAndChangesNothing) {
     EXPECT_TRUE(fresh.m_Model[1].m_Map.m_strFileName.empty());
 }
 
+TEST_F(FouReader, NegativeValuesPerAtomAddNoLines) {
+    const ReadResult r = ReadFouText(scene, WithAtomLine("2", "-3"));
+    ASSERT_TRUE(r.ok) << r.error;
+    const AtomList& atoms = scene.m_Model[0].m_Structure;
+    ASSERT_EQ(atoms.m_iNatoms, 2);
+    EXPECT_EQ(atoms.m_Atom[1].iItem2, 2);
+    EXPECT_EQ(atoms.m_Atom[1].fItems9to14[5], 7.0f);
+}
+
 TEST_F(FouReader, FilesThatCannotBeOpenedNameTheSystemCause) {
     const test::SceneSnapshot before(scene);
     ReadResult r = ReadFouMap(scene, "/nonexistent/map.fou", 0);
@@ -297,7 +393,7 @@ TEST_F(FouReader, FilesThatCannotBeOpenedNameTheSystemCause) {
     r = ReadMapFile(scene, "/tmp", 0);
     EXPECT_EQ(r.error, "/tmp: Is a directory");
     r = ReadMapFile(scene, "/dev/zero", 0);  // would never end
-    EXPECT_EQ(r.error, "/dev/zero: not a regular file");
+    EXPECT_EQ(r.error, "/dev/zero is not a regular file");
     r = ReadMapFile(scene, "/nonexistent/map.GRD", 0);
     EXPECT_EQ(r.error, "/nonexistent/map.GRD: No such file or directory");
     EXPECT_TRUE(before.Matches(scene));

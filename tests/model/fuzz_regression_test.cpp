@@ -59,7 +59,7 @@ std::string FileText(const fs::path& path) {
 void ExpectWithinCapacities(const MapModel& model) {
     const DensityMap& map = model.m_Map;
     for (int n : {map.m_iNx, map.m_iNy, map.m_iNz}) {
-        EXPECT_GE(n, 1);
+        EXPECT_GE(n, 1 - (n == map.m_iNz && map.m_iMapType == 0));  // a FOU may have no sections
         EXPECT_LE(n, MAXGRID);
     }
     const AtomList& atoms = model.m_Structure;

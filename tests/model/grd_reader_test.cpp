@@ -94,6 +94,19 @@ TEST(GrdReader, BadInputFailsWithPlaceAndCauseAndChangesNothing) {
          "t.grd: line 3: grid size -1 along the second axis is negative"},
         {test::GrdText(kCubicCell, "0 2 2", {}),
          "t.grd: line 3: grid size 0 along the first axis: the map has no grid point"},
+        // Cells that make no cell.
+        {test::GrdText("10 10 10 150 150 150", "2 2 2", Values(8)),
+         "t.grd: line 2: cell angles alpha = 150, beta = 150, gamma = 150 make no cell"},
+        {test::GrdText("10 10 10 90 90 0", "2 2 2", Values(8)),
+         "t.grd: line 2: cell angle gamma = 0 is not between 0 and 180 degrees"},
+        {test::GrdText("10 10 10 90 180 90", "2 2 2", Values(8)),
+         "t.grd: line 2: cell angle beta = 180 is not between 0 and 180 degrees"},
+        {test::GrdText("0 0 0 0 0 0", "2 2 2", Values(8)),
+         "t.grd: line 2: cell edge a = 0 is not positive"},
+        {test::GrdText("10 -5 10 90 90 90", "2 2 2", Values(8)),
+         "t.grd: line 2: cell edge b = -5 is not positive"},
+        {test::GrdText("3e38 3e38 3e38 90 90 90", "2 2 2", Values(8)),
+         "t.grd: line 2: the orthogonalisation matrix has no finite inverse"},
         {test::JoinLines(test::SplitLines(full), 9),
          "t.grd: ends at line 9, inside the grid, after 6 of its 8 values"},
         {test::JoinLines(test::SplitLines(full), 2),
@@ -109,6 +122,21 @@ TEST(GrdReader, BadInputFailsWithPlaceAndCauseAndChangesNothing) {
         EXPECT_EQ(r.error, b.error);
         EXPECT_TRUE(before.Matches(scene)) << b.error;
     }
+}
+
+TEST(GrdReader, ValuesThatAreNoNumbersReadAsZeroWithOneWarning) {
+    CDensityScene scene;
+    std::vector<std::string> values = Values(8);
+    values[2] = "********";  // line 6
+    values[5] = "  ******";
+    values[6] = "";
+    const ReadResult r = ReadGrdText(scene, test::GrdText(kCubicCell, "2 2 2", values));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(scene.m_Model[0].m_Map.m_fGrid[0][1][0], 0.0f);
+    EXPECT_EQ(scene.m_Model[0].m_Map.m_fGrid[0][1][1], 4.0f);
+    EXPECT_EQ(r.warnings,
+              std::vector<std::string>{
+                  "t.grd: 3 values are not numbers and were read as 0, the first on line 6"});
 }
 
 TEST(GrdReader, NothingAfterTheLastValueIsRead) {

@@ -1,10 +1,15 @@
 #include "structure/element_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/data_files.h"
 #include "model/scene.h"
@@ -28,7 +33,10 @@ TEST(ElementTable, ReadsFixedColumnsUpToTheTerminator) {
                              "\n  -1\n" + kCarbon + "\n";
     const ReadResult r = ReadTable(scene, text);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(r.warnings.empty());
+    ASSERT_EQ(r.warnings.size(), 1u);  // carbon, iron and chlorine are no rows 1, 2, 3
+    EXPECT_EQ(r.warnings[0].rfind("atompar2.txt: line 2: element row 1 is numbered 6 (3 rows", 0),
+              0u)
+        << r.warnings[0];
     ASSERT_EQ(scene.m_iNelements, 3);  // the first line is a header even when it looks like a row
     const ElementParams& c = scene.m_Elements[1];
     EXPECT_EQ(c.iNumber, 6);
@@ -75,9 +83,57 @@ TEST(ElementTable, StopsAtTheCapacity) {
     const ReadResult r = ReadTable(scene, text);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(scene.m_iNelements, MAXELEMENTROWS - 1);
-    ASSERT_EQ(r.warnings.size(), 1u);
+    ASSERT_EQ(r.warnings.size(), 2u);
     EXPECT_EQ(r.warnings[0],
               "atompar2.txt: line 201: more than 199 elements; the rest of the file is ignored");
+    EXPECT_EQ(r.warnings[1].rfind("atompar2.txt: line 2: element row 1 is numbered 6 (198 rows", 0),
+              0u)
+        << r.warnings[1];
+}
+
+// The bond search takes an atom's radius from the row at its element number.
+TEST(ElementTable, WarnsOfRowsNumberedAwayFromTheirPositionAndOfNoRows) {
+    CDensityScene scene;
+    //                   row 1 numbered 1, row 2 numbered 26 (iron), row 3 numbered 3
+    const std::string one = "   1   31      0      0    0.2   H ";
+    const std::string three = "   3  128      0      0    0.2   Li";
+    ReadResult r = ReadTable(scene, "h\n" + one + "\n" + kIron + "\n" + three + "\n  -1\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(scene.m_iNelements, 3);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{
+                              "atompar2.txt: line 3: element row 2 is numbered 26 (1 row is "
+                              "numbered differently from its position; the bonds of such "
+                              "elements use the wrong radii)"});
+
+    r = ReadTable(scene, "h\n" + one + "\n");
+    EXPECT_TRUE(r.warnings.empty());
+
+    const std::string noRows = "atompar2.txt: no element rows; no atom can be given an element";
+    for (const char* text : {"", "header only\n", "h\n  -1\n"}) {
+        r = ReadTable(scene, text);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.warnings, std::vector<std::string>{noRows}) << text;
+    }
+    // Binary bytes read as rows numbered 0.
+    r = ReadTable(scene, std::string("\x7f"
+                                     "ELF\x02\x01\n\x00\x01\x02\x03\xff\xfe\n",
+                                     14));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].rfind("atompar2.txt: line 2: element row 1 is numbered 0", 0), 0u);
+}
+
+TEST(ElementTable, FifosAndDevicesAreRefusedWithoutWaiting) {
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("vyr_table_fifo_" + std::to_string(getpid())))
+            .string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CDensityScene scene;
+    ReadResult r = ReadElementTable(scene, fifo);  // no writer: open() must not wait
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, fifo + " is not a regular file");
+    std::remove(fifo.c_str());
+    r = ReadElementTable(scene, "/dev/null");
+    EXPECT_EQ(r.error, "/dev/null is not a regular file");
 }
 
 TEST(ElementTable, MissingFileNamesTheCause) {

@@ -86,7 +86,8 @@ TEST_F(PeakFileTest, UnwritableFileKeepsTheOldFileAndThePeaks) {
     const std::string missing = Path("no_dir/newatoms.dat");
     ExportResult r = SavePeakList(scene_, missing);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, missing + ": No such file or directory");
+    EXPECT_EQ(r.error, missing + ": cannot create a temporary file in " + Path("no_dir") +
+                           ": No such file or directory");
     EXPECT_EQ(scene_.m_Peaks.m_Atom[0].fFrac[0], 0.0f);  // not converted
     EXPECT_FALSE(fs::exists(Path("no_dir")));
 
@@ -97,6 +98,19 @@ TEST_F(PeakFileTest, UnwritableFileKeepsTheOldFileAndThePeaks) {
     EXPECT_EQ(r.error, Path("taken") + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(Path("taken")));
     EXPECT_EQ(scene_.m_Peaks.m_iNatoms, 1);
+}
+
+// The largest float through the inverse of 0.5 on z is beyond the float range.
+TEST_F(PeakFileTest, APeakWhoseFractionsAreNotFiniteIsRefused) {
+    std::ofstream(Path("newatoms.dat")) << "old";
+    AddCart(0, 1, -0.0625f);
+    AddCart(0, 0, 3e38f);
+    const ExportResult r = SavePeakList(scene_, Path("newatoms.dat"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, Path("newatoms.dat") +
+                           ": not written: peak 2 has a position that is not a finite number");
+    EXPECT_EQ(Read(Path("newatoms.dat")), "old");
+    EXPECT_EQ(scene_.m_Peaks.m_Atom[0].fFrac[0], 0.0f);  // the list is unchanged
 }
 
 // A file-size limit makes the write fail part way through the file.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -48,7 +49,7 @@ QPushButton* MakeButton(const char* text, QWidget* parent) {
 
 CLevelControlDlg::CLevelControlDlg(QWidget* owner, QObject* view, int map,
                                    const float levelColors[3][3])
-    : QDialog(owner), m_pView(view), m_iMap(map) {
+    : QDialog(nullptr), m_pView(view), m_iMap(map), m_pOwner(owner) {
     setAttribute(Qt::WA_QuitOnClose, false);  // an open dialog does not keep the program running
     setWindowTitle(map == 0 ? QStringLiteral("Level Control Primary Map")
                             : QStringLiteral("Level Control Secondary Map"));
@@ -139,6 +140,12 @@ void CLevelControlDlg::Create() {
     if (m_bHasWindow) return;
     OnInitDialog();
     m_bHasWindow = true;
+    // Owned by the main window: kept above it by the window system. The view
+    // deletes the object, so the owner is not its Qt parent.
+    if (m_pOwner != nullptr && m_pOwner->window()->windowHandle() != nullptr) {
+        create();
+        windowHandle()->setTransientParent(m_pOwner->window()->windowHandle());
+    }
     show();
 }
 

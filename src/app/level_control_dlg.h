@@ -114,6 +114,7 @@ class CLevelControlDlg : public QDialog {
     QPushButton* m_pOk;
     QPushButton* m_pCancel;
     bool m_bHasWindow = false;
+    QWidget* m_pOwner;
 };
 
 }  // namespace vyr

@@ -20,9 +20,6 @@ void CVyrView::CreateLevelDialogs() {
         connect(dialog, &CLevelControlDlg::LevelDlgClose, this, &CVyrView::OnLevelDlgClose,
                 Qt::QueuedConnection);
         *dialogs[m] = dialog;
-        // The owner may delete the dialogs before the view when the frame goes.
-        CLevelControlDlg** slot = dialogs[m];
-        connect(dialog, &QObject::destroyed, this, [slot] { *slot = nullptr; });
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -46,8 +47,9 @@ QPushButton* MakeButton(const char* text, QWidget* parent) {
 
 }  // namespace
 
-CLevelControlDlg::CLevelControlDlg(QObject* view, int map, const float levelColors[3][3])
-    : QDialog(nullptr), m_pView(view), m_iMap(map) {
+CLevelControlDlg::CLevelControlDlg(QWidget* owner, QObject* view, int map,
+                                   const float levelColors[3][3])
+    : QDialog(nullptr), m_pView(view), m_iMap(map), m_pOwner(owner) {
     setAttribute(Qt::WA_QuitOnClose, false);  // an open dialog does not keep the program running
     setWindowTitle(map == 0 ? QStringLiteral("Level Control Primary Map")
                             : QStringLiteral("Level Control Secondary Map"));
@@ -138,6 +140,12 @@ void CLevelControlDlg::Create() {
     if (m_bHasWindow) return;
     OnInitDialog();
     m_bHasWindow = true;
+    // Owned by the main window: kept above it by the window system. The view
+    // deletes the object, so the owner is not its Qt parent.
+    if (m_pOwner != nullptr && m_pOwner->window()->windowHandle() != nullptr) {
+        create();
+        windowHandle()->setTransientParent(m_pOwner->window()->windowHandle());
+    }
     show();
 }
 
@@ -154,7 +162,18 @@ void CLevelControlDlg::DoDataExchange(CDataExchange& dx) {
         dx.Check(m_pLayerCheck[n], m_bLayerVisible[n]);
     }
     dx.Text(m_pHeightEdit, m_i2DHeight);
+    if (dx.Saving() && !dx.Failed()) LimitHeight();
     dx.Check(m_p2DMapCheck, m_b2DMap);
+}
+
+// A typed height is held to the planes of the map (the height control's
+// range, 0 ... nz - 1), so that contours, frame and picking share one plane.
+void CLevelControlDlg::LimitHeight() {
+    const int limited =
+        std::max(std::min(m_i2DHeight, m_spinHeight->Upper()), m_spinHeight->Lower());
+    if (limited == m_i2DHeight) return;
+    m_i2DHeight = limited;
+    m_pHeightEdit->setText(QString::number(limited));
 }
 
 bool CLevelControlDlg::UpdateData(bool saveAndValidate) {
@@ -283,8 +302,10 @@ void CLevelControlDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CLevelControlDlg::closeEvent(QCloseEvent* event) {
-    // The window is destroyed by the view when it handles the close request.
-    event->ignore();
+    // The close box, and the program closing its windows at exit: the window
+    // goes at once (an ignored close would abandon quitting), and the view
+    // still gets its close request.
+    event->accept();
     OnCancel();
 }
 

@@ -36,9 +36,10 @@ constexpr int kLevelDlgClosedByCancel = 2;
 class CLevelControlDlg : public QDialog {
     Q_OBJECT
   public:
-    // `view` receives the dialog's requests (not owned); map 0 primary, 1 secondary.
+    // `owner` is the main window, which the dialog stays above; `view`
+    // receives the dialog's requests (not owned); map 0 primary, 1 secondary.
     // `levelColors` are the map's three level colours for the swatches.
-    CLevelControlDlg(QObject* view, int map, const float levelColors[3][3]);
+    CLevelControlDlg(QWidget* owner, QObject* view, int map, const float levelColors[3][3]);
     ~CLevelControlDlg() override;
 
     // The window's life: created from the members (runs OnInitDialog and
@@ -99,6 +100,7 @@ class CLevelControlDlg : public QDialog {
   private:
     void BuildControls(const float levelColors[3][3]);
     void OnScrollAction(QScrollBar* bar, int action);
+    void LimitHeight();
 
     QLabel* m_pMapMinLabel;
     QLabel* m_pMapMaxLabel;
@@ -112,6 +114,7 @@ class CLevelControlDlg : public QDialog {
     QPushButton* m_pOk;
     QPushButton* m_pCancel;
     bool m_bHasWindow = false;
+    QWidget* m_pOwner;
 };
 
 }  // namespace vyr

@@ -6,7 +6,9 @@
 
 namespace vyr {
 
-void OpenLevelDialog(CLevelControlDlg& dialog, const DensityMap& map) {
+namespace {
+
+void CopyMapIntoDialog(CLevelControlDlg& dialog, const DensityMap& map) {
     dialog.m_fMapMin = map.m_fMin;
     dialog.m_fMapMax = map.m_fMax;
     for (int n = 0; n < 3; ++n) {
@@ -15,8 +17,20 @@ void OpenLevelDialog(CLevelControlDlg& dialog, const DensityMap& map) {
     }
     dialog.m_i2DHeight = map.m_i2DMapHeight;
     dialog.m_b2DMap = map.m_b2DMapShown;
+}
+
+}  // namespace
+
+void OpenLevelDialog(CLevelControlDlg& dialog, const DensityMap& map) {
+    CopyMapIntoDialog(dialog, map);
     if (!dialog.HasWindow()) dialog.Create();
     dialog.m_spinHeight->SetRange(0, map.m_iNz - 1);
+}
+
+void RefreshLevelDialog(CLevelControlDlg& dialog, const DensityMap& map) {
+    CopyMapIntoDialog(dialog, map);
+    dialog.m_spinHeight->SetRange(0, map.m_iNz - 1);
+    dialog.OnInitDialog();
 }
 
 void ApplyLevelDialog(const CLevelControlDlg& dialog, DensityMap& map) {

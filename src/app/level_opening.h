@@ -11,6 +11,10 @@ struct DensityMap;
 // neither refreshed nor raised: only the members change.
 void OpenLevelDialog(CLevelControlDlg& dialog, const DensityMap& map);
 
+// Shows a newly read map in a dialog whose window is open: members, controls
+// and the height control's range all come from the map.
+void RefreshLevelDialog(CLevelControlDlg& dialog, const DensityMap& map);
+
 // The view's side of a change request: the dialog's members into the map
 // (the range is not copied back).
 void ApplyLevelDialog(const CLevelControlDlg& dialog, DensityMap& map);

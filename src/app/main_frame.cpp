@@ -103,11 +103,19 @@ void CMainFrame::CreateStatusBar() {
     }
 }
 
-// Disabled menu items and buttons prompt as well, as enabled ones do.
+// Disabled menu items and buttons prompt as well, as enabled ones do; once
+// the pointer is on no item, or has left the menu, the bar says "Ready" again.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     QAction* action = nullptr;
-    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::MouseMove)
-        action = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            action = menu->rect().contains(at) ? menu->actionAt(at) : nullptr;
+            if (action == nullptr || action->isSeparator()) statusBar()->clearMessage();
+        }
+        if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+            statusBar()->clearMessage();
+    }
     if (auto* button = qobject_cast<QToolButton*>(watched)) {
         if (event->type() == QEvent::Enter) action = button->defaultAction();
         if (event->type() == QEvent::Leave && !button->isEnabled()) statusBar()->clearMessage();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,11 @@ bool Set(const char* name) {
 
 }  // namespace
 
+void KeepCNumberForm() {
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+}
+
 std::string NoDisplayReason() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string p = platform ? platform : "";
@@ -36,9 +43,10 @@ std::string NoDisplayReason() {
 
 void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files) {
     for (std::size_t m = 0; m < files.size() && m < 2; ++m) {
-        const QString path = QFile::decodeName(files[m].c_str());
-        const bool read = frame.View()->OpenMap(path, static_cast<int>(m));
-        if (m == 0 && read) frame.SetDocument(path);
+        // The bytes go to the reader unchanged: decoding a name that is not
+        // UTF-8 would lose them.
+        const bool read = frame.View()->OpenMap(files[m], static_cast<int>(m));
+        if (m == 0 && read) frame.SetDocument(QFile::decodeName(files[m].c_str()));
     }
 }
 
@@ -59,6 +67,7 @@ int RunViewer(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    KeepCNumberForm();
     QApplication::setOrganizationName(kSettingsOrganization);
     QApplication::setApplicationName("Vyr");
     CMainFrame frame(parsed.stereoMode);

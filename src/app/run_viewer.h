@@ -13,6 +13,10 @@ class CMainFrame;
 // that was read becomes the document (title and recent-file list).
 void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files);
 
+// Puts the C locale's number form back in force once Qt has set the user's
+// locale: the window shows and reads numbers as "0.5" in every locale.
+void KeepCNumberForm();
+
 // Why the window cannot be shown here, "" when it can.
 std::string NoDisplayReason();
 

@@ -43,7 +43,9 @@ void CVyrView::OnSaveBmp() {
     FileDialogSpec spec;
     spec.save = true;
     spec.initialName = QStringLiteral("Vyrimage.bmp");
-    spec.filter = QStringLiteral("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*| |");
+    // The picture's format follows the name's ending: ".png" for PNG, else BMP.
+    spec.filter =
+        QStringLiteral("Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*| |");
     spec.defaultSuffix = QStringLiteral("bmp");
     const QString path = ChooseFile(this, spec);
     if (path.isEmpty()) return;

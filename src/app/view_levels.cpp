@@ -11,7 +11,9 @@ namespace vyr {
 void CVyrView::CreateLevelDialogs() {
     CLevelControlDlg** dialogs[2] = {&m_pLevelDlgPrimary, &m_pLevelDlgSecondary};
     for (int m = 0; m < 2; ++m) {
-        auto* dialog = new CLevelControlDlg(this, m, m_Contours.m_contours3D[m].m_levelColor);
+        // Owned by the main window (the view's own window when it has none).
+        auto* dialog =
+            new CLevelControlDlg(window(), this, m, m_Contours.m_contours3D[m].m_levelColor);
         // Posted: handled after the dialog's own handler has returned, in order.
         connect(dialog, &CLevelControlDlg::LevelDlgChange, this, &CVyrView::OnLevelDlgChange,
                 Qt::QueuedConnection);

@@ -1,6 +1,10 @@
 // Opening maps into the primary or secondary model.
+#include <sys/stat.h>
+
 #include <QFile>
 
+#include "app/level_control_dlg.h"
+#include "app/level_opening.h"
 #include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "model/map_readers.h"
@@ -12,16 +16,35 @@ namespace {
 constexpr const char* kOpenFilter =
     "Asci FOU Files (*.fou)|*.fou|GSAS GRD Files (*.grd)|*.grd|All Files (*.*)|*.*||";
 
+// A name that exists but is no regular file (FIFO, device, folder); a missing
+// file is left to the reader, which names it.
+bool ExistsButIsNotRegular(const std::string& file) {
+    struct stat st;
+    return stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 bool CVyrView::OpenMap(const QString& path, int m) {
-    const std::string file = QFile::encodeName(path).toStdString();
+    return OpenMap(QFile::encodeName(path).toStdString(), m);
+}
+
+bool CVyrView::OpenMap(const std::string& file, int m) {
+    if (ExistsButIsNotRegular(file)) {
+        ShowMessage(window(), QFile::decodeName(file.c_str()) + " is not a regular file");
+        return false;
+    }
     const ReadResult result = ReadMapFile(*this, file, m);
     if (!result.ok) {
         ShowMessage(window(), QString::fromStdString(result.error));
     } else {
+        // A dialog left open shows the new map, so that its next change does
+        // not carry the old map's range, levels and height into the new one.
+        CLevelControlDlg* dialog = m == 0 ? m_pLevelDlgPrimary : m_pLevelDlgSecondary;
+        if (dialog->HasWindow()) RefreshLevelDialog(*dialog, m_Model[m].m_Map);
         // One message per issue of the read: the unknown element symbols with
-        // their atom counts, a bond list cut at its capacity.
+        // their atom counts, a bond list cut at its capacity, values that
+        // were not numbers.
         for (const std::string& warning : result.warnings)
             ShowMessage(window(), QString::fromStdString(warning));
     }

@@ -54,6 +54,9 @@ CVyrView::CVyrView(int stereoMode, QWidget* parent) : QOpenGLWidget(parent) {
     const std::string table = FindDataFile("atompar2.txt");
     const ReadResult read = ReadElementTable(*this, table);
     if (!read.ok) m_strStartupError = read.error.empty() ? table + ": cannot be read" : read.error;
+    // The table's own problems (rows cut at the capacity, misnumbered rows,
+    // no rows) are shown once the window runs.
+    for (const std::string& warning : read.warnings) QueueMessage(QString::fromStdString(warning));
     m_iRequestedStereoMode = stereoMode;
     m_iStereoMode = stereoMode;
     CreateLevelDialogs();

@@ -48,8 +48,12 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     int RequestedStereoMode() const { return m_iRequestedStereoMode; }
 
     // Reads a map into model m (0 primary, 1 secondary) with the reader its
-    // name selects, shows the failure or the unknown elements, and repaints.
-    // A failed read leaves the model as it was.
+    // name selects, shows the failure or the read's warnings, and repaints.
+    // Anything but a regular file is refused before it is opened (a FIFO
+    // would block the window). A failed read leaves the model as it was; a
+    // successful one refreshes the map's open level dialog.
+    // `file` is the name as the file system's bytes.
+    bool OpenMap(const std::string& file, int m);
     bool OpenMap(const QString& path, int m);
 
     // The size message, in physical pixels: viewport, stencil pattern, extent

@@ -28,12 +28,15 @@ struct ContourSet {
     std::uint32_t m_iCapacity[3] = {};
     float m_levelColor[3][3] = {};
     ZeroedBlock<ContourSegment> m_grown[3];  // owns a list's slots once it has grown
+    ContourSegment* m_initial[3] = {};       // the list's MAXCONTOURLINES slots in the store
 };
 
-// Makes room for `count` segments in level list `level` of a set. The list
-// grows in steps of kContourGrowthStep and never shrinks; its old content is
-// not kept (a rebuild overwrites it). Returns false, leaving the list as it
-// was, when the memory cannot be had.
+// Makes room for `count` segments in level list `level` of a set; its old
+// content is not kept (a rebuild overwrites it). A list grows in steps of
+// kContourGrowthStep. A grown list that needs at most half of what it holds
+// gives the surplus back: it returns to its initial slots when they suffice,
+// else moves to a smaller block. Returns false, leaving the list as it was,
+// when the memory for growing cannot be had.
 bool ReserveSegments(ContourSet& set, int level, std::uint32_t count);
 
 class TraceWorkspace;  // the tracer's reusable scratch space and worker threads

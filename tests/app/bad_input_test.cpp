@@ -1,5 +1,7 @@
 // Broken files opened through the File menu: each is refused with a message
 // naming it, and the map shown before stays loaded, drawn and usable.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -9,10 +11,12 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
+#include <cstdio>
 
 #include "app/commands.h"
 #include "app/level_control_dlg.h"
 #include "app/main_frame.h"
+#include "app/run_viewer.h"
 #include "app/vyr_view.h"
 #include "app_support.h"
 
@@ -143,6 +147,46 @@ class BadInputTest : public QObject {
                 }
             }
         }
+    }
+
+    // Anything but a regular file is refused before it is opened: a FIFO with
+    // no writer would otherwise block the window for good.
+    void specialFilesAreRefusedBeforeOpening() {
+        const QString fifo = m_sandbox->dir.filePath("pipe.fou");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString folder = m_sandbox->dir.filePath("folder.fou");
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString& path : {folder, QString("/dev/null"), fifo}) {
+            for (int id : {ID_FILE_OPEN, ID_OPEN_SECONDARY}) {
+                OpenThroughMenu(id, path);
+                QCOMPARE(m_sandbox->messages, QStringList({path + " is not a regular file"}));
+                CheckRefusedAndKept(path, 0);
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+        // Named on the command line, too.
+        OpenStartupMaps(*m_frame, {QFile::encodeName(fifo).toStdString()});
+        QCOMPARE(m_sandbox->messages, QStringList({fifo + " is not a regular file"}));
+        CheckRefusedAndKept(fifo, 0);
+    }
+
+    // Names are passed on as the file system's bytes, UTF-8 or not.
+    void aNameThatIsNotUtf8Opens() {
+        const std::string name =
+            QFile::encodeName(m_sandbox->dir.path()).toStdString() + "/caf\xe9_\xff.fou";
+        {
+            QFile source(m_sandbox->Example("tiny_ijk_3x3x3.fou"));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray text = source.readAll();
+            std::FILE* out = std::fopen(name.c_str(), "wb");
+            QVERIFY(out != nullptr);
+            QCOMPARE(std::fwrite(text.constData(), 1, text.size(), out), std::size_t(text.size()));
+            std::fclose(out);
+        }
+        OpenStartupMaps(*m_frame, {name});
+        QCOMPARE(m_sandbox->messages, QStringList());
+        QCOMPARE(View()->m_Model[0].m_Map.m_iNz, 3);
+        QVERIFY(m_frame->windowTitle().startsWith("caf"));
     }
 
     void levelChangeStillWorksAfterRefusals() {

@@ -78,7 +78,7 @@ ViewSnapshot Snapshot(const CVyrView& v) {
 class ExportCommandsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<CVyrView> m_view;
     QStringList m_messages;
     QList<FileDialogSpec> m_fileDialogs;
@@ -123,7 +123,7 @@ private:
         return refusals;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid() && m_logDir.isValid());
         qputenv("VYR_LOG", QFile::encodeName(m_logDir.filePath("Vyr.log")));
@@ -184,8 +184,11 @@ private slots:
         QCOMPARE(m_fileDialogs.size(), 1);
         QVERIFY(m_fileDialogs[0].save);
         QCOMPARE(m_fileDialogs[0].initialName, QString("Vyrimage.bmp"));
-        QCOMPARE(m_fileDialogs[0].filter,
-                 QString("Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*| |"));
+        QCOMPARE(
+            m_fileDialogs[0].filter,
+            QString("Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*| |"));
+        QCOMPARE(QtFilterFromPipes(m_fileDialogs[0].filter),
+                 QString("Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*.*)"));
         QCOMPARE(m_fileDialogs[0].defaultSuffix, QString("bmp"));
         QVERIFY(QDir(m_dir.path()).isEmpty());
         QVERIFY(m_messages.isEmpty());

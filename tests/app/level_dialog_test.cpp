@@ -4,16 +4,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <clocale>
+#include <cstdio>
 
 #include "app/level_arithmetic.h"
 #include "app/level_control_dlg.h"
 #include "app/level_opening.h"
 #include "app/level_updown.h"
+#include "app/run_viewer.h"
 #include "app/ui_seams.h"
 #include "model/map_model.h"
 
@@ -71,10 +75,15 @@ QStringList EditTexts(const CLevelControlDlg& d) {
 class LevelDialogTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QStringList m_messages;
 
-private slots:
+  private slots:
+    // This program runs in a decimal-comma locale (de_DE.UTF-8, set by the
+    // test command), which Qt has put in force: the program's start-up puts
+    // the C number form back, and every case below relies on it.
+    void initTestCase() { KeepCNumberForm(); }
+
     void init() {
         m_messages.clear();
         SetMessageShower([this](QWidget*, const QString& text) { m_messages << text; });
@@ -157,8 +166,30 @@ private slots:
         QCOMPARE(QString::fromStdString(FormatExchangeFloat(1234567.0f)), QString("1.23457e+06"));
     }
 
+    void numbersKeepTheCFormInADecimalCommaLocale() {
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+            QSKIP("the de_DE.UTF-8 locale is not installed");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        char comma[16];
+        std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+        QCOMPARE(QString(comma), QString("0,5"));  // the comma is in force
+        KeepCNumberForm();
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
+        OpenLevelDialog(dialog, FreshMap(-0.5f, 10, 5));
+        Receiver receiver(dialog);
+        QCOMPARE(dialog.MapMinLabel()->text(), QString("-0.500000"));
+        dialog.OnHScroll(SB_THUMBPOSITION, 25, dialog.LevelBar(0));
+        QCOMPARE(dialog.LevelEdit(0)->text(), QString("  2.1250"));
+        QCOMPARE(dialog.m_fLayerValue[0], 2.125f);
+        dialog.LevelEdit(1)->setText("3.75");
+        dialog.OnApply();
+        QCOMPARE(dialog.m_fLayerValue[1], 3.75f);
+        QCOMPARE(dialog.LevelBar(1)->value(), 40);
+        QVERIFY(m_messages.isEmpty());
+    }
+
     void controlsAndOpening() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         QCOMPARE(dialog.windowTitle(), QString("Level Control Primary Map"));
         const DensityMap map = FreshMap(0, 10, 5);
         OpenLevelDialog(dialog, map);
@@ -203,12 +234,12 @@ private slots:
             dialog.Map2DCheck(),  dialog.HeightEdit()};
         QCOMPARE(chain, expected);
 
-        CLevelControlDlg secondary(nullptr, 1, kPrimaryColors);
+        CLevelControlDlg secondary(nullptr, nullptr, 1, kPrimaryColors);
         QCOMPARE(secondary.windowTitle(), QString("Level Control Secondary Map"));
     }
 
     void equalMinimumAndMaximumPutsBarsAtZero() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         DensityMap map = FreshMap(2.5f, 2.5f, 3);
         OpenLevelDialog(dialog, map);
         for (int n = 0; n < 3; ++n) QCOMPARE(dialog.LevelBar(n)->value(), 0);
@@ -218,7 +249,7 @@ private slots:
     }
 
     void thumbPositionsSnapAllThreeLevels() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(0, 10, 5));
         Receiver receiver(dialog);
         dialog.LevelEdit(1)->setText("5.55");  // typed, not applied: snapped back to its bar
@@ -253,7 +284,7 @@ private slots:
     }
 
     void lineAndPageRequests() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(0, 10, 5));
         Receiver receiver(dialog);
         QScrollBar* bar = dialog.LevelBar(0);
@@ -284,7 +315,7 @@ private slots:
     }
 
     void tickAloneChangesNothingUntilApplied() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(0, 10, 5));
         Receiver receiver(dialog);
         QTest::mouseClick(dialog.LayerCheck(1), Qt::LeftButton);
@@ -310,7 +341,7 @@ private slots:
     }
 
     void spinClicksApplyAtOnceWithinRange() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(0, 10, 3));
         Receiver receiver(dialog);
         QToolButton* up = dialog.m_spinHeight->UpButton();
@@ -327,12 +358,20 @@ private slots:
         QTest::keyClick(dialog.HeightEdit(), Qt::Key_Down);  // arrow keys in the edit
         QTest::keyClick(dialog.HeightEdit(), Qt::Key_Down);
         QCOMPARE(dialog.m_i2DHeight, 0);
-        // A typed height outside the range is applied as typed; a click brings it back in.
-        dialog.HeightEdit()->setText("7");
-        QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
-        QCOMPARE(dialog.m_i2DHeight, 7);
+        // A typed height is held to the map's planes 0 ... nz - 1 where it enters.
+        const struct {
+            const char* typed;
+            int height;
+        } typedHeights[] = {{"7", 2}, {"2", 2}, {"-4", 0}, {"1", 1}, {"2147483647", 2}};
+        for (const auto& t : typedHeights) {
+            dialog.HeightEdit()->setText(t.typed);
+            QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
+            QCOMPARE(dialog.m_i2DHeight, t.height);
+            QCOMPARE(dialog.HeightEdit()->text(), QString::number(t.height));
+        }
         QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(dialog.m_i2DHeight, 2);
+        QVERIFY(m_messages.isEmpty());
         // The "2D map" box follows the next click.
         QTest::mouseClick(dialog.Map2DCheck(), Qt::LeftButton);
         QCOMPARE(dialog.m_b2DMap, 1);
@@ -342,7 +381,7 @@ private slots:
     }
 
     void buttonsAndKeys() {
-        CLevelControlDlg dialog(nullptr, 1, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 1, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(0, 10, 5));
         Receiver receiver(dialog);
         dialog.LevelEdit(0)->setText("2");
@@ -365,7 +404,7 @@ private slots:
     }
 
     void refusedTextsStopTheExchange() {
-        CLevelControlDlg dialog(nullptr, 0, kPrimaryColors);
+        CLevelControlDlg dialog(nullptr, nullptr, 0, kPrimaryColors);
         OpenLevelDialog(dialog, FreshMap(2, 10, 5));
         Receiver receiver(dialog);
         dialog.activateWindow();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,7 +45,7 @@ void SetRange0To10(DensityMap& map) {
 class LevelViewTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<CVyrView> m_view;
     QTemporaryDir m_logDir;
     QStringList m_messages;
@@ -53,7 +54,7 @@ private:
     // Handles the requests posted to the view, but not the repaint they ask for.
     void DeliverPosted() { QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall); }
 
-private slots:
+  private slots:
     // The diagnostic log of the map reads goes to a temporary folder.
     void initTestCase() {
         QVERIFY(m_logDir.isValid());
@@ -154,6 +155,50 @@ private slots:
         QCOMPARE(dialog.LevelEdit(0)->text(), QString("2.5"));
         QCOMPARE(dialog.LevelBar(0)->value(), 25);
         QVERIFY(!dialog.LayerCheck(1)->isChecked());
+    }
+
+    // A dialog left open across reads: a new map refreshes it, so that the old
+    // map's range, levels and height never reach the new one; a failed read
+    // leaves it as it was.
+    void anOpenDialogShowsTheNextMapRead() {
+        QVERIFY(
+            m_view->OpenMap(QStringLiteral(VYR_EXAMPLES_DIR "/quartz_SiO2_rho_48x46x50.fou"), 0));
+        m_view->OnLevelControlPrimary();
+        CLevelControlDlg& dialog = *m_view->m_pLevelDlgPrimary;
+        dialog.HeightEdit()->setText("40");
+        dialog.LevelEdit(0)->setText(QString::number(Map(0).m_fMax * 0.9f));
+        dialog.ApplyButton()->click();
+        DeliverPosted();
+        QCOMPARE(Map(0).m_i2DMapHeight, 40);
+
+        QVERIFY(m_view->OpenMap(kMap, 0));  // 3 x 3 x 3, values 0 ... 26
+        const DensityMap fresh = Map(0);
+        QCOMPARE(fresh.m_i2DMapHeight, 0);
+        QVERIFY(dialog.HasWindow() && dialog.isVisible());
+        QCOMPARE(dialog.m_fMapMin, fresh.m_fMin);
+        QCOMPARE(dialog.m_fMapMax, fresh.m_fMax);
+        QCOMPARE(dialog.m_spinHeight->Upper(), 2);
+        QCOMPARE(dialog.HeightEdit()->text(), QString("0"));
+        for (int n = 0; n < 3; ++n) {
+            QCOMPARE(dialog.m_fLayerValue[n], fresh.m_fLevel[n]);
+            QCOMPARE(dialog.LevelBar(n)->value(), 10 + 30 * n);
+        }
+        QCOMPARE(dialog.MapMaxLabel()->text(), QString::number(fresh.m_fMax, 'f', 6));
+        dialog.ApplyButton()->click();
+        DeliverPosted();
+        QCOMPARE(Map(0).m_i2DMapHeight, 0);
+        for (int n = 0; n < 3; ++n) QCOMPARE(Map(0).m_fLevel[n], fresh.m_fLevel[n]);
+
+        // A failed read changes neither the map nor the dialog.
+        dialog.HeightEdit()->setText("1");
+        QVERIFY(!m_view->OpenMap(QStringLiteral("/nonexistent/m.fou"), 0));
+        QCOMPARE(dialog.HeightEdit()->text(), QString("1"));
+        QCOMPARE(dialog.m_spinHeight->Upper(), 2);
+        // A typed height past the map's planes reaches the map as its last plane.
+        dialog.HeightEdit()->setText("9");
+        dialog.ApplyButton()->click();
+        DeliverPosted();
+        QCOMPARE(Map(0).m_i2DMapHeight, 2);
     }
 
     void cancelAfterApplyKeepsTheAppliedLevels() {

@@ -219,6 +219,11 @@ void WindowTest::statusBarPanesAndMenuPrompts() {
         QTest::mouseMove(menu, item.center() + QPoint(0, 1));
         QTest::mouseMove(menu, item.center());
         QTRY_COMPARE(frame.statusBar()->currentMessage(), QString(p.text));
+        // Off the item, out of the menu: "Ready" again, after disabled items too.
+        QTest::mouseMove(menu, QPoint(item.center().x(), menu->height() + 40));
+        QTRY_COMPARE(frame.statusBar()->currentMessage(), QString());
+        QVERIFY(frame.IdlePane()->isVisible());
+        QCOMPARE(frame.IdlePane()->text(), QString("Ready"));
         menu->hide();
         QTRY_VERIFY(!menu->isVisible());
     }

@@ -134,32 +134,64 @@ TEST(ContourCapacity, ListsGrowPastTheInitialSlotsAndKeepTheirSpace) {
     ASSERT_EQ(ref.segments.size(), want);
     for (std::size_t s = 0; s < ref.segments.size(); ++s)
         ASSERT_TRUE(test::SameSegment(ref.segments[s], set.m_segments[0][s])) << s;
-    // A later rebuild reuses the grown list, also when it needs less.
+    // A later rebuild reuses the grown list while it needs more than half of it.
     const ContourSegment* grown = set.m_segments[0];
     const std::uint32_t capacity = set.m_iCapacity[0];
-    scene->m_Model[0].m_Map.m_fLevel[0] = 0.25f;
+    const auto countAt = [&](float level) {
+        std::uint64_t n = 0;
+        for (int dir = 0; dir < 3; ++dir) n += test::CountByCrossedEdges(map, dir, level);
+        return n;
+    };
+    scene->m_Model[0].m_Map.m_fLevel[0] = 0.45f;
+    ASSERT_GT(countAt(0.45f), capacity / 2);
     BuildContours(*scene);
     EXPECT_EQ(set.m_segments[0], grown);
     EXPECT_EQ(set.m_iCapacity[0], capacity);
-    EXPECT_EQ(set.m_iNcontourlines[0], test::CountByCrossedEdges(map, 0, 0.25) +
-                                           test::CountByCrossedEdges(map, 1, 0.25) +
-                                           test::CountByCrossedEdges(map, 2, 0.25));
+    EXPECT_EQ(set.m_iNcontourlines[0], countAt(0.45f));
+    // One that needs little gives the memory back, and still holds every segment.
+    scene->m_Model[0].m_Map.m_fLevel[0] = 0.01f;
+    ASSERT_LT(countAt(0.01f), std::uint64_t{MAXCONTOURLINES});
+    BuildContours(*scene);
+    EXPECT_EQ(set.m_iCapacity[0], std::uint32_t(MAXCONTOURLINES));
+    EXPECT_EQ(set.m_grown[0], nullptr);
+    EXPECT_EQ(set.m_iNcontourlines[0], countAt(0.01f));
+    const auto small = test::ReferenceTrace(*scene, 0, 0, false, 0, UINT64_MAX);
+    ASSERT_EQ(small.segments.size(), set.m_iNcontourlines[0]);
+    for (std::size_t s = 0; s < small.segments.size(); ++s)
+        ASSERT_TRUE(test::SameSegment(small.segments[s], set.m_segments[0][s])) << s;
 }
 
-TEST(ContourCapacity, ReserveSegmentsGrowsInStepsAndNeverShrinks) {
+TEST(ContourCapacity, ReserveSegmentsGrowsInStepsAndGivesBackASurplus) {
     ContourStore store;
     ContourSet& set = store.m_contours2D[1];
     ContourSegment* initial = set.m_segments[2];
-    EXPECT_TRUE(ReserveSegments(set, 2, MAXCONTOURLINES));
-    EXPECT_EQ(set.m_segments[2], initial);
-    EXPECT_TRUE(ReserveSegments(set, 2, MAXCONTOURLINES + 1));
-    EXPECT_EQ(set.m_iCapacity[2], kContourGrowthStep);
-    set.m_segments[2][kContourGrowthStep - 1].p1[2] = 1;  // the whole capacity is usable
-    EXPECT_TRUE(ReserveSegments(set, 2, 100));
-    EXPECT_EQ(set.m_iCapacity[2], kContourGrowthStep);
-    EXPECT_TRUE(ReserveSegments(set, 2, 3 * kContourGrowthStep + 5));
-    EXPECT_EQ(set.m_iCapacity[2], 4 * kContourGrowthStep);
-    EXPECT_EQ(set.m_segments[1], store.m_contours2D[1].m_segments[1]);
+    ContourSegment* neighbour = set.m_segments[1];
+    constexpr std::uint32_t kStep = kContourGrowthStep;
+    struct Case {
+        std::uint32_t count;
+        std::uint32_t capacity;  // after the reservation
+    };
+    const Case cases[] = {
+        {MAXCONTOURLINES, MAXCONTOURLINES},  // the initial slots suffice
+        {MAXCONTOURLINES + 1, kStep},        // grown by one step
+        {100, MAXCONTOURLINES},              // back to the initial slots
+        {3 * kStep + 5, 4 * kStep},          // steps
+        {2 * kStep + 1, 4 * kStep},          // more than half: kept
+        {2 * kStep, 2 * kStep},              // half: a smaller block
+        {kStep / 2 + 1, kStep},              // half, one step: still one step
+        {kStep / 2, kStep},                  // half, but beyond the initial slots: kept
+        {MAXCONTOURLINES, MAXCONTOURLINES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_TRUE(ReserveSegments(set, 2, c.count));
+        EXPECT_EQ(set.m_iCapacity[2], c.capacity);
+        EXPECT_EQ(set.m_grown[2] == nullptr, c.capacity == MAXCONTOURLINES);
+        if (c.capacity == MAXCONTOURLINES) EXPECT_EQ(set.m_segments[2], initial);
+        set.m_segments[2][c.capacity - 1].p1[2] = 1;  // the whole capacity is usable
+    }
+    EXPECT_EQ(set.m_segments[1], neighbour);
+    EXPECT_EQ(set.m_iCapacity[1], std::uint32_t(MAXCONTOURLINES));
 }
 
 }  // namespace

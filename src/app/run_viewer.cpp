@@ -14,6 +14,7 @@
 #include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "cli/viewer_args.h"
+#include "export/signal_cleanup.h"
 
 namespace vyr {
 
@@ -68,6 +69,8 @@ int RunViewer(int argc, char** argv) {
 
     QApplication app(argc, argv);
     KeepCNumberForm();
+    // A logout or a closed terminal during an export leaves no temporary file.
+    RemoveTemporaryFilesOnSignals();
     QApplication::setOrganizationName(kSettingsOrganization);
     QApplication::setApplicationName("Vyr");
     CMainFrame frame(parsed.stereoMode);

@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "cli/signal_cleanup.h"
+#include "export/signal_cleanup.h"
 #include "cli/viewer_args.h"
 
 namespace vyr::cli {

@@ -1,4 +1,4 @@
-#include "cli/signal_cleanup.h"
+#include "export/signal_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -26,7 +26,7 @@ TEST(SignalCleanup, InterruptedExportLeavesNoTemporaryFile) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            cli::RemoveTemporaryFilesOnSignals();
+            RemoveTemporaryFilesOnSignals();
             AtomicFile file(target);
             if (!file.Open()) _exit(10);
             file.Write(std::string(200000, 'x'));
@@ -51,7 +51,7 @@ TEST(SignalCleanup, AnIgnoredSignalStaysIgnored) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         std::signal(SIGHUP, SIG_IGN);
-        cli::RemoveTemporaryFilesOnSignals();
+        RemoveTemporaryFilesOnSignals();
         kill(getpid(), SIGHUP);
         _exit(0);
     }

@@ -1,10 +1,10 @@
-#include "cli/signal_cleanup.h"
+#include "export/signal_cleanup.h"
 
 #include <csignal>
 
 #include "export/atomic_file.h"
 
-namespace vyr::cli {
+namespace vyr {
 
 namespace {
 
@@ -29,4 +29,4 @@ void RemoveTemporaryFilesOnSignals() {
     }
 }
 
-}  // namespace vyr::cli
+}  // namespace vyr

@@ -51,14 +51,15 @@ TEST(Options, MapValuesAsNumbersOrSigmas) {
         double value;
         bool sigma;
     } good[] = {{"3s", 3, true},       {"-1.5\u03c3", -1.5, true}, {"2 s", 2, true},
-                {"0.25", 0.25, false}, {"+4e-1", 0.4, false},      {"-7", -7, false}};
+                {"0.25", 0.25, false}, {"+4e-1", 0.4, false},      {"-7", -7, false},
+                {" 3s ", 3, true}};  // blanks around a sigma text, as in the level dialogs
     for (const Case& t : good) {
         const std::optional<MapValueText> v = ParseMapValue(t.text);
         ASSERT_TRUE(v.has_value()) << t.text;
         EXPECT_FLOAT_EQ(v->value, t.value) << t.text;
         EXPECT_EQ(v->sigma, t.sigma) << t.text;
     }
-    for (const char* bad : {"", "s", "\u03c3", "3ss", "3 x", " 3s", "nan", "inf s", "3,5s"})
+    for (const char* bad : {"", "s", "\u03c3", "3ss", "3 x", "nan", "inf s", "3,5s"})
         EXPECT_FALSE(ParseMapValue(bad).has_value()) << bad;
 }
 

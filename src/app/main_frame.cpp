@@ -155,6 +155,12 @@ void CMainFrame::OnCommand(int id) {
         case ID_CLEAR_PEAKS:
             m_pView->OnClearPeaks();
             break;
+        case ID_FIND_PEAKS:
+            m_pView->OnFindPeaks();
+            break;
+        case ID_SNAP_CURSOR:
+            m_pView->OnSnapCursor();
+            break;
         case ID_ANIMATION:
             m_pView->OnAnimation();
             break;
@@ -199,6 +205,12 @@ void CMainFrame::UpdateCommandUI() {
                 break;
             case ID_ANIMATION:
                 m_pView->OnUpdateAnimation(&ui);
+                break;
+            case ID_FIND_PEAKS:
+                m_pView->OnUpdateFindPeaks(&ui);
+                break;
+            case ID_SNAP_CURSOR:
+                m_pView->OnUpdateSnapCursor(&ui);
                 break;
             case ID_LEVEL_CONTROL_PRIMARY:
                 m_pView->OnUpdateLevelPrimary(&ui);

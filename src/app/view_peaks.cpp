@@ -8,13 +8,16 @@
 #include "model/log.h"
 #include "structure/peak_file.h"
 #include "structure/peak_list.h"
+#include "structure/shelx_peaks.h"
 #include "view/picking.h"
 
 namespace vyr {
 
 namespace {
 
-constexpr const char* kPeakFilter = "CRYSTALS command file (*.dat)|*.dat|All Files (*.*)|*.*| |";
+constexpr const char* kPeakFilter =
+    "CRYSTALS command file (*.dat)|*.dat|SHELX Files (*.res *.ins)|*.res;*.ins|"
+    "All Files (*.*)|*.*| |";
 
 }  // namespace
 
@@ -76,7 +79,8 @@ void CVyrView::OnSavePeakList() {
     spec.defaultSuffix = "dat";
     const QString path = ChooseFile(window(), spec);
     if (path.isEmpty()) return;
-    const ExportResult result = SavePeakList(*this, QFile::encodeName(path).toStdString());
+    // The file's ending picks the form: SHELX for .res and .ins, else CRYSTALS.
+    const ExportResult result = SavePeakListFile(*this, QFile::encodeName(path).toStdString());
     if (!result.ok) ShowMessage(window(), QString::fromStdString(result.error));
 }
 

@@ -17,6 +17,7 @@ namespace vyr {
 
 class CCmdUI;
 class CLevelControlDlg;
+class CPeakTableDlg;
 class SceneRenderer;
 
 // Context error codes and their texts.
@@ -92,6 +93,14 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void OnGeneralSetup();     // 32786
     void OnSavePovray();       // 32788
 
+    // The peak search; defined in view_found_peaks.cpp.
+    void OnFindPeaks();   // 32790: shows the peak table
+    void OnSnapCursor();  // 32791
+    void OnUpdateFindPeaks(CCmdUI* cmdUI);
+    void OnUpdateSnapCursor(CCmdUI* cmdUI);
+    // The peak table, made on first use; a child of the frame.
+    CPeakTableDlg* PeakTable() const { return m_pPeakTableDlg; }
+
     // The level-control dialog objects, made by CreateLevelDialogs in the
     // constructor and deleted by DestroyLevelDialogs in the destructor.
     CLevelControlDlg* m_pLevelDlgPrimary = nullptr;
@@ -141,6 +150,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     double m_lastModelView[16] = {};
     double m_lastProjection[16] = {};
     int m_lastViewport[4] = {0, 0, 300, 300};
+    CPeakTableDlg* m_pPeakTableDlg = nullptr;
 };
 
 }  // namespace vyr

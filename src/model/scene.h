@@ -2,16 +2,18 @@
 // The scene: everything Vyr shows or writes. Capacities are reserved once, at
 // construction, as zero-filled blocks.
 #include <cstdint>
+#include <vector>
 
 #include "contour/contour_store.h"
 #include "model/capacities.h"
 #include "model/map_model.h"
 #include "structure/element_params.h"
+#include "structure/peak_search.h"
 
 namespace vyr {
 
 class CDensityScene {
-public:
+  public:
     CDensityScene();
     virtual ~CDensityScene() = default;
     CDensityScene(const CDensityScene&) = delete;
@@ -23,11 +25,13 @@ public:
     std::int32_t m_bMapLoaded = 0;
     MapModel m_Model[2];
     AtomList m_Peaks;
+    // The last peak search's result, drawn as small spheres of their own colour.
+    std::vector<FoundPeak> m_FoundPeaks;
     float m_fBackground[3] = {};
     std::int32_t m_bUnitCellVisible = 1;
     std::int32_t m_bMoleculeVisible = 1;
-    std::int32_t m_iPickingMode = 0;      // 0 3D picking, 1 2D picking
-    std::int32_t m_iProjectionMode = 0;   // 0 perspective, 1 orthographic
+    std::int32_t m_iPickingMode = 0;     // 0 3D picking, 1 2D picking
+    std::int32_t m_iProjectionMode = 0;  // 0 perspective, 1 orthographic
     std::int32_t m_iNelements = 0;
     ElementParams m_Elements[MAXELEMENTROWS] = {};
     ContourStore m_Contours;
@@ -37,7 +41,7 @@ public:
     // file has been read, so a failed read leaves m_Model untouched.
     MapModel m_ScratchModel;
 
-private:
+  private:
     MapStorage m_storage[3];  // behind m_Model[0], m_Model[1], m_ScratchModel (in any order)
     ZeroedBlock<AtomRecord> m_peakStorage;
 };

@@ -11,11 +11,16 @@ bool CanAddPeak(const CDensityScene& scene) {
 }
 
 bool AddPeak(CDensityScene& scene) {
+    if (!AddPeakAt(scene, scene.m_fCursor)) return false;
+    scene.m_bCursorShown = 0;
+    return true;
+}
+
+bool AddPeakAt(CDensityScene& scene, const float cart[3]) {
     AtomList& peaks = scene.m_Peaks;
     if (peaks.m_iNatoms < 0 || peaks.m_iNatoms >= MAXATOMS) return false;
-    std::copy_n(scene.m_fCursor, 3, peaks.m_Atom[peaks.m_iNatoms].fCart);
+    std::copy_n(cart, 3, peaks.m_Atom[peaks.m_iNatoms].fCart);
     ++peaks.m_iNatoms;
-    scene.m_bCursorShown = 0;
     return true;
 }
 

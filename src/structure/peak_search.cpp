@@ -309,4 +309,51 @@ double FittedValueAt(const DensityMap& map, const float cart[3]) {
     return FitQuadric(v).ValueAt(offset);
 }
 
+bool SnapToPeak(const DensityMap& map, const float cart[3], float snapped[3]) {
+    const Grid grid(map);
+    float g[3];
+    CartToGrid(cart, map, g);
+    int nearest[3];  // unwrapped: a GRD pick keeps its side of the cell
+    for (int a = 0; a < 3; ++a) {
+        const Axis& ax = grid.axis[a];
+        if (!std::isfinite(g[a])) return false;
+        const double n = std::floor(double(g[a]) + 0.5);
+        if (n < 0 || n > ax.n - 1 || (grid.periodic && ax.period == 0)) return false;
+        nearest[a] = static_cast<int>(n);
+    }
+    auto inside = [&](const int p[3]) {
+        for (int a = 0; a < 3; ++a)
+            if (!grid.periodic && (p[a] < 0 || p[a] > grid.axis[a].n - 1)) return false;
+        return true;
+    };
+    auto value = [&](const int p[3]) {
+        return map
+            .m_fGrid[grid.axis[0].Wrap(p[0])][grid.axis[1].Wrap(p[1])][grid.axis[2].Wrap(p[2])];
+    };
+    int top[3] = {nearest[0], nearest[1], nearest[2]};
+    for (int a = -1; a <= 1; ++a)
+        for (int b = -1; b <= 1; ++b)
+            for (int c = -1; c <= 1; ++c) {
+                const int p[3] = {nearest[0] + a, nearest[1] + b, nearest[2] + c};
+                if (inside(p) && value(p) > value(top)) std::copy_n(p, 3, top);
+            }
+    double offset[3] = {};
+    bool interior = true;
+    for (int a = 0; a < 3 && !grid.periodic; ++a)
+        interior = interior && top[a] >= 1 && top[a] <= grid.axis[a].n - 2;
+    if (interior) {
+        float v[3][3][3];
+        const int wrapped[3] = {grid.axis[0].Wrap(top[0]), grid.axis[1].Wrap(top[1]),
+                                grid.axis[2].Wrap(top[2])};
+        grid.Gather(wrapped, v);
+        double fitted = 0;
+        if (!QuadricExtremum(FitQuadric(v), true, offset, &fitted))
+            offset[0] = offset[1] = offset[2] = 0;
+    }
+    float placed[3];
+    for (int a = 0; a < 3; ++a) placed[a] = static_cast<float>(top[a] + offset[a]);
+    GridToCart(placed, map, snapped);
+    return true;
+}
+
 }  // namespace vyr

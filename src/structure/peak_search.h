@@ -47,4 +47,12 @@ std::vector<FoundPeak> FindPeaks(const MapModel& model, const PeakSearchSettings
 // box; 0 outside the grid.
 double FittedValueAt(const DensityMap& map, const float cart[3]);
 
+// The fitted maximum near a Cartesian point (a right-click pick): the highest
+// grid point among the nearest one and its 26 neighbours, placed by the
+// quadric fit of its own neighbourhood as a found peak is (its grid point
+// where the fit has no maximum inside it or the neighbourhood leaves a FOU
+// box). In a GRD cell the result stays on the pick's side of a face. False,
+// and `snapped` untouched, when the point lies outside the grid.
+bool SnapToPeak(const DensityMap& map, const float cart[3], float snapped[3]);
+
 }  // namespace vyr

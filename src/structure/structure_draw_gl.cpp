@@ -1,4 +1,4 @@
-// The structure model, peaks, 3D cursor and unit cell in immediate mode.
+// The structure model, picked and found peaks, 3D cursor and unit cell in immediate mode.
 #include "model/scene.h"
 #include "view/gl_api.h"
 #include "view/scene_renderer.h"
@@ -72,6 +72,15 @@ void SceneRenderer::DrawPeaks() {
     for (int p = 0; p < peaks.m_iNatoms; ++p) {
         glColor3f(1.0f, 1.0f, 0.0f);
         Sphere(quadric, peaks.m_Atom[p].fCart, 0.2);
+    }
+}
+
+void SceneRenderer::DrawFoundPeaks() {
+    SetSphereMaterial();
+    GLUquadric* quadric = Quadric(m_foundPeakQuadric);
+    for (const FoundPeak& peak : m_scene.m_FoundPeaks) {
+        glColor3fv(peak.minimum ? kFoundMinimumColor : kFoundMaximumColor);
+        Sphere(quadric, peak.cart, kFoundPeakRadius);
     }
 }
 

@@ -16,6 +16,12 @@ namespace vyr {
 
 class CDensityScene;
 
+// Found peaks (the peak search's result): maxima pink, minima violet, apart
+// from the picked peaks' yellow, the cursor's orange and every level colour.
+inline constexpr float kFoundMaximumColor[3] = {1.0f, 0.5f, 0.75f};
+inline constexpr float kFoundMinimumColor[3] = {0.55f, 0.3f, 1.0f};
+inline constexpr double kFoundPeakRadius = 0.15;
+
 // Messages of one repaint.
 struct DrawResult {
     std::vector<std::string> errors;  // CheckGLError texts, in the order found
@@ -72,6 +78,7 @@ class SceneRenderer {
     void DrawAll();
     void DrawCursor();
     void DrawPeaks();
+    void DrawFoundPeaks();
     void DrawBonds();
     void DrawAtoms();
     void SetAtomColor(const char symbol[2]);
@@ -121,6 +128,7 @@ class SceneRenderer {
 
     GLUquadric* m_cursorQuadric = nullptr;
     GLUquadric* m_peakQuadric = nullptr;
+    GLUquadric* m_foundPeakQuadric = nullptr;
     GLUquadric* m_atomQuadric = nullptr;
 };
 

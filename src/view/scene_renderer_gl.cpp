@@ -19,7 +19,7 @@ void AddGLError(DrawResult& result, const char* location) {
 SceneRenderer::SceneRenderer(CDensityScene& scene) : m_scene(scene) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (GLUquadric* q : {m_cursorQuadric, m_peakQuadric, m_atomQuadric})
+    for (GLUquadric* q : {m_cursorQuadric, m_peakQuadric, m_foundPeakQuadric, m_atomQuadric})
         if (q != nullptr) gluDeleteQuadric(q);
 }
 
@@ -181,6 +181,7 @@ void SceneRenderer::DrawAll() {
     glEnable(GL_LIGHTING);
     DrawCursor();
     DrawPeaks();
+    DrawFoundPeaks();
     glDisable(GL_LIGHTING);
     if (m_scene.m_bMoleculeVisible != 0) {
         DrawBonds();

@@ -227,9 +227,10 @@ void ViewInteractionTest::savePeakListThroughTheSaveDialog() {
     QVERIFY(spec.save);
     QCOMPARE(spec.initialName, QString("newatoms.dat"));
     QCOMPARE(spec.defaultSuffix, QString("dat"));
-    QCOMPARE(spec.filter, QString("CRYSTALS command file (*.dat)|*.dat|All Files (*.*)|*.*| |"));
+    QCOMPARE(spec.filter, QString("CRYSTALS command file (*.dat)|*.dat|SHELX Files (*.res "
+                                  "*.ins)|*.res;*.ins|All Files (*.*)|*.*| |"));
     QCOMPARE(QtFilterFromPipes(spec.filter),
-             QString("CRYSTALS command file (*.dat);;All Files (*.*)"));
+             QString("CRYSTALS command file (*.dat);;SHELX Files (*.res *.ins);;All Files (*.*)"));
 
     const QString target = sandbox->dir.filePath("newatoms.dat");
     sandbox->answers << target;

@@ -248,5 +248,68 @@ TEST_F(PeakSearch, TooSmallOrFlatGridsHaveNoPeaks) {
     EXPECT_TRUE(FindPeaks(Model(), PeakSearchSettings{}).empty());
 }
 
+TEST_F(PeakSearch, SnapMovesAPickToTheFittedMaximumWithinAStep) {
+    // 10 - |d - c|^2 in grid steps: the quadric fit is exact, so a fit around
+    // any point less than a step from c along every axis finds c itself.
+    MakeFou(6, 0.5f);
+    const double c[3] = {2.3, 1.8, 2.1};
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 6; ++k) {
+                const double d[3] = {i - c[0], j - c[1], k - c[2]};
+                Map().m_fGrid[i][j][k] =
+                    static_cast<float>(10 - d[0] * d[0] - d[1] * d[1] - d[2] * d[2]);
+            }
+    struct Case {
+        float pick[3];  // grid coordinates
+        bool snapped;
+        double result[3];  // grid coordinates
+    } cases[] = {
+        {{1.3f, 1.2f, 1.9f}, true, {2.3, 1.8, 2.1}},  // (2, 2, 2) is a neighbour
+        {{2.4f, 1.6f, 2.4f}, true, {2.3, 1.8, 2.1}},  // already nearest to it
+        {{0.2f, 0.1f, 0.3f}, true, {1, 1, 1}},        // its fit's maximum lies beyond a step
+        {{5.0f, 1.7f, 2.2f}, true, {4, 2, 2}},        // from the face, as far
+        {{6.0f, 2.0f, 2.0f}, false, {}},              // outside the box
+    };
+    for (const Case& t : cases) {
+        float cart[3], snapped[3] = {-7, -7, -7}, grid[3];
+        GridToCart(t.pick, Map(), cart);
+        ASSERT_EQ(SnapToPeak(Map(), cart, snapped), t.snapped) << t.pick[0];
+        if (!t.snapped) {
+            EXPECT_EQ(snapped[0], -7.0f);
+            continue;
+        }
+        CartToGrid(snapped, Map(), grid);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(grid[a], t.result[a], 1e-4) << t.pick[0];
+    }
+
+    // A maximum on the box's face: the neighbourhood leaves the box, the grid point stays.
+    Clear();
+    Map().m_fGrid[0][3][3] = 5;
+    float pick[3] = {0.6f, 3.2f, 2.7f}, cart[3], snapped[3], grid[3];
+    GridToCart(pick, Map(), cart);
+    ASSERT_TRUE(SnapToPeak(Map(), cart, snapped));
+    CartToGrid(snapped, Map(), grid);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(grid[a], a == 0 ? 0 : 3, 1e-5);
+}
+
+TEST_F(PeakSearch, SnapInACellMatchesTheSearchAndKeepsThePicksSideOfAFace) {
+    MakeGrd(21, 10.0f);
+    const double centre[3] = {19.7, 10.2, 9.6};  // just below the face at 0 (= 20)
+    AddGaussian(centre, 3.0, 2.0);
+    ComputeMapStatistics(Map());
+    const std::vector<FoundPeak> peaks = FindPeaks(Model(), DefaultPeakSearch(Map()));
+    ASSERT_EQ(peaks.size(), 1u);
+    // Picked on the far side of the face: the maximum is found next to the pick.
+    const float pick[3] = {0.4f, 9.6f, 10.4f};
+    float cart[3], snapped[3], grid[3];
+    GridToCart(pick, Map(), cart);
+    ASSERT_TRUE(SnapToPeak(Map(), cart, snapped));
+    CartToGrid(snapped, Map(), grid);
+    EXPECT_NEAR(grid[0], peaks[0].grid[0] - 20, 1e-4);
+    for (int a = 1; a < 3; ++a) EXPECT_NEAR(grid[a], peaks[0].grid[a], 1e-4);
+    EXPECT_NEAR(grid[0], -0.3, 0.02);
+}
+
 }  // namespace
 }  // namespace vyr

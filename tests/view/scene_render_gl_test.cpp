@@ -301,6 +301,53 @@ TEST(SceneRenderGL, AtomsBondsPeaksAndCursor) {
     EXPECT_EQ(At(image, 160, 160), peak);
 }
 
+TEST(SceneRenderGL, FoundPeaksAsSmallSpheresInTheirOwnColours) {
+    auto scene = std::make_unique<CDensityScene>();
+    FillBlob(*scene);
+    for (auto& visible : scene->m_Model[0].m_Map.m_bLevelVisible) visible = 0;
+    scene->m_bUnitCellVisible = 0;
+    scene->m_iProjectionMode = 1;
+    FoundPeak maximum, minimum;
+    maximum.cart[0] = -1.0f;
+    minimum.minimum = true;
+    minimum.cart[0] = 1.0f;
+    minimum.cart[1] = 0.5f;
+    scene->m_FoundPeaks = {maximum, minimum};
+    // Orthographic at zoom 1: scene (X, Y) at pixel (100 + 50 X, 100 + 50 Y).
+    ViewState view;
+    view.m_iWidth = view.m_iHeight = 200;
+    HeadlessImage image;
+    ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
+
+    // Lit, a sphere's pixel is its colour scaled by the diffuse light plus
+    // the same grey in every channel (ambient and highlight): the channel
+    // differences keep the colour's proportions.
+    struct Case {
+        int x, y;
+        const float* colour;
+    } cases[] = {{50, 100, kFoundMaximumColor}, {150, 125, kFoundMinimumColor}};
+    for (const Case& t : cases) {
+        const Rgb c = At(image, t.x, t.y);
+        const double scale = (c.r - c.g) / double(t.colour[0] - t.colour[1]);
+        EXPECT_GT(scale, 100) << t.x;
+        EXPECT_NEAR(c.b - c.g, scale * (t.colour[2] - t.colour[1]), 3) << t.x;
+        // Radius 0.15: 7.5 pixels.
+        EXPECT_NEAR(Covered(image, t.x, t.y), M_PI * 7.5 * 7.5, 30) << t.x;
+    }
+    // Neither is the picked peaks' yellow nor any level colour.
+    for (const float* colour : {kFoundMaximumColor, kFoundMinimumColor}) {
+        for (const auto& map : scene->m_Contours.m_contours3D)
+            for (const auto& level : map.m_levelColor)
+                EXPECT_FALSE(colour[0] == level[0] && colour[1] == level[1] &&
+                             colour[2] == level[2]);
+    }
+
+    scene->m_FoundPeaks.clear();
+    ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
+    EXPECT_EQ(Covered(image, 50, 100), 0);
+    EXPECT_EQ(Covered(image, 150, 125), 0);
+}
+
 TEST(SceneRenderGL, AWidePictureShowsMoreSideways) {
     auto scene = std::make_unique<CDensityScene>();
     FillBlob(*scene);

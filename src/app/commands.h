@@ -23,6 +23,12 @@ enum CommandId : int {
     ID_BACKGROUND_COLOR = 32785,
     ID_GENERAL_SETUP = 32786,
     ID_SAVE_POVRAY = 32788,
+    // Reading the map: sigma levels, labels, legend, centring.
+    ID_LEVELS_BY_SIGMA = 32840,
+    ID_ATOM_LABELS = 32841,
+    ID_LEGEND = 32842,
+    ID_CENTRE_ON_MAP = 32843,
+    ID_CENTRE_ON_CURSOR = 32844,
     ID_SEPARATOR = 0,
 };
 

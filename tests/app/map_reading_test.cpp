@@ -71,6 +71,7 @@ class MapReadingTest : public QObject {
   private:
     void ShowFrame();
     void SetDefaultBySigmaInDialog(bool on);
+    QImage SavePicture(const QString& name);
 
     testing::AppSandbox* sandbox = nullptr;
     CMainFrame* frame = nullptr;
@@ -228,10 +229,25 @@ void MapReadingTest::rightClickPickShowsAndLogsTheReadout() {
              sandbox->Log().constData());
 }
 
+// "Save BMP" at the size the dialog proposes, as a PNG.
+QImage MapReadingTest::SavePicture(const QString& name) {
+    WhenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        dialog->accept();
+    });
+    const QString path = sandbox->dir.filePath(name);
+    sandbox->answers << path;
+    frame->Action(ID_SAVE_BMP)->trigger();
+    return QImage(path);
+}
+
 void MapReadingTest::labelAndLegendItemsToggleTheDrawing() {
     QVERIFY(view->OpenMap(sandbox->Example(kQuartz), 0));
     ShowFrame();
     const QImage plain = view->grabFramebuffer();
+    const QImage plainPicture = SavePicture("plain.png");
+    QVERIFY(!plainPicture.isNull());
     for (int id : {ID_ATOM_LABELS, ID_LEGEND}) {
         QAction* item = frame->Action(id);
         bool& flag = id == ID_ATOM_LABELS ? view->m_bAtomLabels : view->m_bLegend;
@@ -240,6 +256,10 @@ void MapReadingTest::labelAndLegendItemsToggleTheDrawing() {
         QVERIFY(flag && item->isChecked());
         const QImage drawn = view->grabFramebuffer();
         QVERIFY2(DifferingPixels(plain, drawn) > 50, QTest::toString(id));
+        // The picture export draws them too.
+        const QImage picture = SavePicture(QString("drawn%1.png").arg(id));
+        QCOMPARE(picture.size(), plainPicture.size());
+        QVERIFY2(DifferingPixels(plainPicture, picture) > 50, QTest::toString(id));
         item->trigger();
         QVERIFY(!flag && !item->isChecked());
         QCOMPARE(DifferingPixels(plain, view->grabFramebuffer()), 0);

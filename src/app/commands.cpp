@@ -25,6 +25,12 @@ const CommandInfo kCommands[] = {
      "Control for the map level visualization for the primary map"},
     {ID_LEVEL_CONTROL_SECONDARY, "Level Control Secondary Map",
      "Control for the map level visualization for the secondary map"},
+    {ID_LEVELS_BY_SIGMA, "Levels by σ", "Set the levels of both maps in units of σ from the mean"},
+    {ID_ATOM_LABELS, "Atom Labels", "Show or hide the atom labels"},
+    {ID_LEGEND, "Legend", "Show or hide the legend of the map levels"},
+    {ID_CENTRE_ON_MAP, "Centre on Map",
+     "Turn the scene about the centre of the primary map's box and fit the box in view"},
+    {ID_CENTRE_ON_CURSOR, "Centre on Cursor", "Turn the scene about the 3D cursor"},
     {ID_APP_ABOUT, "&About Vyr...",
      "Display program information, version number and copyright\nAbout"},
 };
@@ -45,8 +51,9 @@ const std::vector<MenuInfo>& MainMenu() {
         {"&Edit", {ID_ADD_PEAK, ID_CLEAR_PEAKS, ID_SEPARATOR, ID_FIND_PEAKS, ID_SNAP_CURSOR}},
         {"&Preferences", {ID_ANIMATION, ID_BACKGROUND_COLOR, ID_GENERAL_SETUP}},
         {"&View",
-         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LEVEL_CONTROL_PRIMARY,
-          ID_LEVEL_CONTROL_SECONDARY}},
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_LEVEL_CONTROL_PRIMARY, ID_LEVEL_CONTROL_SECONDARY,
+          ID_SEPARATOR, ID_LEVELS_BY_SIGMA, ID_ATOM_LABELS, ID_LEGEND, ID_CENTRE_ON_MAP,
+          ID_CENTRE_ON_CURSOR}},
         {"&Help", {ID_APP_ABOUT}},
     };
     return menu;

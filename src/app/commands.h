@@ -25,6 +25,12 @@ enum CommandId : int {
     ID_SAVE_POVRAY = 32788,
     ID_FIND_PEAKS = 32790,
     ID_SNAP_CURSOR = 32791,
+    // Reading the map: sigma levels, labels, legend, centring.
+    ID_LEVELS_BY_SIGMA = 32840,
+    ID_ATOM_LABELS = 32841,
+    ID_LEGEND = 32842,
+    ID_CENTRE_ON_MAP = 32843,
+    ID_CENTRE_ON_CURSOR = 32844,
     ID_SEPARATOR = 0,
 };
 

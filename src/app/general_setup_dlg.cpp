@@ -32,6 +32,7 @@ CGeneralSetupDlg::CGeneralSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pOrthographic = new QRadioButton(QStringLiteral("Orthographic"), this);
     m_pPick3D = new QRadioButton(QStringLiteral("3D Picking"), this);
     m_pPick2D = new QRadioButton(QStringLiteral("2D Picking"), this);
+    m_pSigmaLevels = new QCheckBox(QStringLiteral("Default levels by σ"), this);
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_pOk->setDefault(true);
@@ -40,6 +41,7 @@ CGeneralSetupDlg::CGeneralSetupDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(MakeGroup("Object visibility", m_pMolecule, m_pCell, this));
     layout->addWidget(MakeGroup("Projection mode", m_pPerspective, m_pOrthographic, this));
     layout->addWidget(MakeGroup("Picking mode", m_pPick3D, m_pPick2D, this));
+    layout->addWidget(m_pSigmaLevels);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_pOk);
@@ -54,6 +56,7 @@ void CGeneralSetupDlg::DoDataExchange(CDataExchange& dx) {
     dx.Radio({m_pPick3D, m_pPick2D}, m_iPickMode);
     dx.Radio({m_pPerspective, m_pOrthographic}, m_iProjMode);
     dx.Check(m_pMolecule, m_bShowMolecule);
+    dx.Check(m_pSigmaLevels, m_bDefaultSigmaLevels);
 }
 
 bool CGeneralSetupDlg::UpdateData(bool saveAndValidate) {

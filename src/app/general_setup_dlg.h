@@ -1,5 +1,6 @@
 #pragma once
-// "General setup": object visibility, projection mode and picking mode.
+// "General setup": object visibility, projection mode, picking mode and
+// the default levels of a newly read map.
 // The caller copies the scene's values in before exec() and out after OK.
 #include <QDialog>
 
@@ -22,9 +23,11 @@ class CGeneralSetupDlg : public QDialog {
     int m_iPickMode = -1;  // 0 "3D Picking", 1 "2D Picking"
     int m_iProjMode = -1;  // 0 "Perspective", 1 "Orthographic"
     int m_bShowMolecule = 0;
+    int m_bDefaultSigmaLevels = 0;  // "Default levels by σ"
 
     QCheckBox* MoleculeCheck() const { return m_pMolecule; }
     QCheckBox* CellCheck() const { return m_pCell; }
+    QCheckBox* SigmaLevelsCheck() const { return m_pSigmaLevels; }
     QRadioButton* PerspectiveRadio() const { return m_pPerspective; }
     QRadioButton* OrthographicRadio() const { return m_pOrthographic; }
     QRadioButton* Picking3DRadio() const { return m_pPick3D; }
@@ -41,6 +44,7 @@ class CGeneralSetupDlg : public QDialog {
   private:
     QCheckBox* m_pMolecule;
     QCheckBox* m_pCell;
+    QCheckBox* m_pSigmaLevels;
     QRadioButton* m_pPerspective;
     QRadioButton* m_pOrthographic;
     QRadioButton* m_pPick3D;

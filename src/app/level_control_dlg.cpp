@@ -13,19 +13,22 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/level_arithmetic.h"
 #include "app/level_updown.h"
 #include "app/prefs_exchange.h"
+#include "model/map_model.h"
+#include "model/sigma_levels.h"
 
 namespace vyr {
 
 namespace {
 
-QString FormatF(float value) {
+QString FormatF(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%f", value);
     return QString::fromLatin1(buffer);
 }
 
@@ -43,6 +46,14 @@ QPushButton* MakeButton(const char* text, QWidget* parent) {
     button->setAutoDefault(false);  // Enter reaches the dialog unless a button has the focus
     button->setDefault(false);
     return button;
+}
+
+// A map holding only the statistics the sigma functions read.
+DensityMap StatsMap(double mean, double sigma) {
+    DensityMap map;
+    map.m_dMean = mean;
+    map.m_dSigma = sigma;
+    return map;
 }
 
 }  // namespace
@@ -69,6 +80,12 @@ void CLevelControlDlg::BuildControls(const float levelColors[3][3]) {
     m_pMapMaxLabel = new QLabel(QStringLiteral("MapMaximum"), this);
     range->addWidget(m_pMapMinLabel, 1, 0);
     range->addWidget(m_pMapMaxLabel, 1, 1);
+    range->addWidget(new QLabel(QStringLiteral("Mean"), this), 0, 2);
+    range->addWidget(new QLabel(QStringLiteral("σ"), this), 0, 3);
+    m_pMapMeanLabel = new QLabel(this);
+    m_pMapSigmaLabel = new QLabel(this);
+    range->addWidget(m_pMapMeanLabel, 1, 2);
+    range->addWidget(m_pMapSigmaLabel, 1, 3);
     range->addWidget(new QLabel(QStringLiteral("Layer visible"), this), 2, 0);
     range->addWidget(new QLabel(QStringLiteral("Layer value"), this), 2, 1);
     outer->addLayout(range);
@@ -82,7 +99,11 @@ void CLevelControlDlg::BuildControls(const float levelColors[3][3]) {
         row->addWidget(m_pLayerCheck[n]);
         row->addStretch();
         row->addWidget(m_pLevelEdit[n]);
+        m_pLevelSigma[n] = new QLabel(this);
+        m_pLevelSigma[n]->setMinimumWidth(60);
+        row->addWidget(m_pLevelSigma[n]);
         outer->addLayout(row);
+        connect(m_pLevelEdit[n], &QLineEdit::textChanged, this, [this, n] { ShowLevelInSigma(n); });
 
         QScrollBar* bar = new QScrollBar(Qt::Horizontal, this);
         bar->setRange(0, kLevelScrollMax);
@@ -156,6 +177,7 @@ void CLevelControlDlg::DestroyWindow() {
 
 void CLevelControlDlg::DoDataExchange(CDataExchange& dx) {
     static constexpr int kLayers = 3;
+    if (dx.Saving()) ResolveSigmaTexts();
     for (int n = 0; n < kLayers; ++n) {
         dx.Scroll(m_pLevelBar[n], m_iScrollPos[n]);
         dx.Text(m_pLevelEdit[n], m_fLayerValue[n]);
@@ -186,6 +208,9 @@ void CLevelControlDlg::OnInitDialog() {
     UpdateData(false);
     m_pMapMinLabel->setText(FormatF(m_fMapMin));
     m_pMapMaxLabel->setText(FormatF(m_fMapMax));
+    m_pMapMeanLabel->setText(FormatF(m_dMapMean));
+    m_pMapSigmaLabel->setText(FormatF(m_dMapSigma));
+    for (int n = 0; n < 3; ++n) ShowLevelInSigma(n);
     for (QScrollBar* bar : m_pLevelBar) bar->setRange(0, kLevelScrollMax);
     PositionsFromLevels();
 }
@@ -262,7 +287,36 @@ void CLevelControlDlg::OnVScroll() {
     NotifyChange();
 }
 
+// A level edit's value in sigma: the typed multiple, or the typed number's
+// distance from the mean; "-" for any other text.
+void CLevelControlDlg::ShowLevelInSigma(int layer) {
+    const std::string text = m_pLevelEdit[layer]->text().toStdString();
+    double n = NAN;
+    if (const auto typed = ParseSigmaMultiple(text))
+        n = *typed;
+    else if (const auto value = ParseExchangeFloat(text))
+        n = ValueInSigma(StatsMap(m_dMapMean, m_dMapSigma), *value);
+    m_pLevelSigma[layer]->setText(QString::fromStdString(FormatSigma(n)));
+}
+
+// Writes each level typed in sigma as its number (all digits of the float),
+// so that every later reading of the edits sees a plain number. A multiple
+// whose level is beyond the float range stays, for the number checks to refuse.
+void CLevelControlDlg::ResolveSigmaTexts() {
+    const DensityMap stats = StatsMap(m_dMapMean, m_dMapSigma);
+    for (QLineEdit* edit : m_pLevelEdit) {
+        const auto n = ParseSigmaMultiple(edit->text().toStdString());
+        if (!n) continue;
+        const auto level = LevelAtSigma(stats, *n);
+        if (!level) continue;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(*level));
+        edit->setText(QString::fromLatin1(buffer));
+    }
+}
+
 void CLevelControlDlg::OnApply() {
+    ResolveSigmaTexts();
     for (int n = 0; n < 3; ++n) {
         double typed = ParseLeadingNumber(m_pLevelEdit[n]->text().toStdString());
         m_fLayerValue[n] = LimitLevel(static_cast<float>(typed), m_fMapMin, m_fMapMax);

@@ -1,8 +1,10 @@
 #pragma once
 // The modeless level-control dialog of one map: three contour levels by
-// scroll bar or typed value, their visibility, and the 2D map's switch and
-// height. It never touches the map: it posts its change and close requests
-// to the view through queued signals, and the view copies its members.
+// scroll bar or typed value (a number, or a multiple of sigma as "3s"),
+// their visibility, and the 2D map's switch and height; the map's mean and
+// sigma, and each level in sigma, are shown beside them. It never touches
+// the map: it posts its change and close requests to the view through queued
+// signals, and the view copies its members.
 #include <QDialog>
 
 class QCheckBox;
@@ -71,6 +73,9 @@ class CLevelControlDlg : public QDialog {
     QLineEdit* HeightEdit() const { return m_pHeightEdit; }
     QLabel* MapMinLabel() const { return m_pMapMinLabel; }
     QLabel* MapMaxLabel() const { return m_pMapMaxLabel; }
+    QLabel* MapMeanLabel() const { return m_pMapMeanLabel; }
+    QLabel* MapSigmaLabel() const { return m_pMapSigmaLabel; }
+    QLabel* LevelSigmaLabel(int layer) const { return m_pLevelSigma[layer]; }
     QLabel* Swatch(int layer) const { return m_pSwatch[layer]; }
     QPushButton* ApplyButton() const { return m_pApply; }
     QPushButton* OkButton() const { return m_pOk; }
@@ -79,6 +84,7 @@ class CLevelControlDlg : public QDialog {
     QObject* m_pView;
     int m_iMap;
     float m_fMapMin = 0, m_fMapMax = 0;
+    double m_dMapMean = 0, m_dMapSigma = 0;
     CUpDownCtrl* m_spinHeight = nullptr;
     int m_iScrollPos[3] = {};
     float m_fLayerValue[3] = {};
@@ -101,9 +107,14 @@ class CLevelControlDlg : public QDialog {
     void BuildControls(const float levelColors[3][3]);
     void OnScrollAction(QScrollBar* bar, int action);
     void LimitHeight();
+    void ShowLevelInSigma(int layer);
+    void ResolveSigmaTexts();
 
     QLabel* m_pMapMinLabel;
     QLabel* m_pMapMaxLabel;
+    QLabel* m_pMapMeanLabel;
+    QLabel* m_pMapSigmaLabel;
+    QLabel* m_pLevelSigma[3];
     QLabel* m_pSwatch[3];
     QCheckBox* m_pLayerCheck[3];
     QLineEdit* m_pLevelEdit[3];

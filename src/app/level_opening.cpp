@@ -11,6 +11,8 @@ namespace {
 void CopyMapIntoDialog(CLevelControlDlg& dialog, const DensityMap& map) {
     dialog.m_fMapMin = map.m_fMin;
     dialog.m_fMapMax = map.m_fMax;
+    dialog.m_dMapMean = map.m_dMean;
+    dialog.m_dMapSigma = map.m_dSigma;
     for (int n = 0; n < 3; ++n) {
         dialog.m_fLayerValue[n] = map.m_fLevel[n];
         dialog.m_bLayerVisible[n] = map.m_bLevelVisible[n];

@@ -26,6 +26,8 @@ CMainFrame::CMainFrame(int stereoMode, QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     CreateStatusBar();
     connect(m_pView, &CVyrView::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pView, &CVyrView::statusMessage, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
     m_pView->setFocus();
     SetDocument(QString());
     UpdateCommandUI();
@@ -64,6 +66,8 @@ void CMainFrame::CreateMenus() {
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     Action(ID_ANIMATION)->setCheckable(true);
+    Action(ID_ATOM_LABELS)->setCheckable(true);
+    Action(ID_LEGEND)->setCheckable(true);
     // Ctrl+N re-creates the empty document; the other standard keys of the
     // framework have no command here. No key writes the document.
     auto* newDocument = new QAction(this);
@@ -185,6 +189,21 @@ void CMainFrame::OnCommand(int id) {
         case ID_APP_ABOUT:
             OnAppAbout();
             break;
+        case ID_LEVELS_BY_SIGMA:
+            m_pView->OnLevelsBySigma();
+            break;
+        case ID_ATOM_LABELS:
+            m_pView->OnAtomLabels();
+            break;
+        case ID_LEGEND:
+            m_pView->OnLegend();
+            break;
+        case ID_CENTRE_ON_MAP:
+            m_pView->OnCentreOnMap();
+            break;
+        case ID_CENTRE_ON_CURSOR:
+            m_pView->OnCentreOnCursor();
+            break;
         default:
             break;
     }
@@ -217,6 +236,21 @@ void CMainFrame::UpdateCommandUI() {
                 break;
             case ID_LEVEL_CONTROL_SECONDARY:
                 m_pView->OnUpdateLevelSecondary(&ui);
+                break;
+            case ID_LEVELS_BY_SIGMA:
+                m_pView->OnUpdateLevelsBySigma(&ui);
+                break;
+            case ID_ATOM_LABELS:
+                ui.SetCheck(m_pView->m_bAtomLabels);
+                break;
+            case ID_LEGEND:
+                ui.SetCheck(m_pView->m_bLegend);
+                break;
+            case ID_CENTRE_ON_MAP:
+                m_pView->OnUpdateLevelPrimary(&ui);  // needs the primary map, as its dialog does
+                break;
+            case ID_CENTRE_ON_CURSOR:
+                m_pView->OnUpdateCentreOnCursor(&ui);
                 break;
             // isHidden: the bars count as shown before the frame itself is.
             case ID_VIEW_TOOLBAR:

@@ -4,10 +4,12 @@
 #include <QFile>
 
 #include "app/level_control_dlg.h"
+#include "app/level_defaults.h"
 #include "app/level_opening.h"
 #include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "model/map_readers.h"
+#include "model/sigma_levels.h"
 
 namespace vyr {
 
@@ -38,6 +40,7 @@ bool CVyrView::OpenMap(const std::string& file, int m) {
     if (!result.ok) {
         ShowMessage(window(), QString::fromStdString(result.error));
     } else {
+        if (DefaultLevelsBySigma()) SetSigmaLevels(m_Model[m].m_Map);
         // A dialog left open shows the new map, so that its next change does
         // not carry the old map's range, levels and height into the new one.
         CLevelControlDlg* dialog = m == 0 ? m_pLevelDlgPrimary : m_pLevelDlgSecondary;

@@ -46,6 +46,7 @@ void CVyrView::OnRButtonDown(int x, int y) {
     if (!found) return;
     std::copy_n(picked, 3, m_fCursor);
     m_bCursorShown = 1;
+    ShowReadout();
     update();
     emit commandStateChanged();
 }

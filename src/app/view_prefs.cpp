@@ -4,6 +4,7 @@
 #include <QColorDialog>
 
 #include "app/general_setup_dlg.h"
+#include "app/level_defaults.h"
 #include "app/vyr_view.h"
 #include "view/scene_renderer.h"
 
@@ -54,12 +55,14 @@ void CVyrView::OnGeneralSetup() {
     dialog.m_iPickMode = m_iPickingMode;
     dialog.m_iProjMode = m_iProjectionMode;
     dialog.m_bShowMolecule = m_bMoleculeVisible;
+    dialog.m_bDefaultSigmaLevels = DefaultLevelsBySigma();
     AnimationPause pause(m_bAnimation);
     if (dialog.exec() != QDialog::Accepted) return;
     m_bUnitCellVisible = dialog.m_bShowCell;
     m_iPickingMode = dialog.m_iPickMode;
     m_iProjectionMode = dialog.m_iProjMode;
     m_bMoleculeVisible = dialog.m_bShowMolecule;
+    SetDefaultLevelsBySigma(dialog.m_bDefaultSigmaLevels != 0);
     update();
     emit commandStateChanged();
 }

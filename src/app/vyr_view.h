@@ -100,6 +100,15 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void OnUpdateSnapCursor(CCmdUI* cmdUI);
     // The peak table, made on first use; a child of the frame.
     CPeakTableDlg* PeakTable() const { return m_pPeakTableDlg; }
+    // Reading the map: sigma levels, labels, legend, centring, and the
+    // readout after a pick; defined in view_reading.cpp.
+    void OnLevelsBySigma();   // 32840
+    void OnAtomLabels();      // 32841
+    void OnLegend();          // 32842
+    void OnCentreOnMap();     // 32843
+    void OnCentreOnCursor();  // 32844
+    void OnUpdateLevelsBySigma(CCmdUI* cmdUI);
+    void OnUpdateCentreOnCursor(CCmdUI* cmdUI);
 
     // The level-control dialog objects, made by CreateLevelDialogs in the
     // constructor and deleted by DestroyLevelDialogs in the destructor.
@@ -114,6 +123,8 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
   signals:
     // The state behind some command's enabling or check mark may have changed.
     void commandStateChanged();
+    // A text for the status bar (the readout of the last pick).
+    void statusMessage(const QString& text);
 
   protected:
     void initializeGL() override;
@@ -133,6 +144,8 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void OnTimer();
     void OnDestroy();
     void OnRButtonDown(int x, int y);
+    void ShowReadout();
+    void RefreshOpenLevelDialogs();
     void OnOpen(int m);
     bool CheckGrantedFormat();
     void QueueMessage(const QString& text);

@@ -59,7 +59,13 @@ const std::vector<Menu> kMenus = {
      {{"&Toolbar", 59392},
       {"&Status Bar", 59393},
       {"Level Control Primary Map", 32771},
-      {"Level Control Secondary Map", 32774}}},
+      {"Level Control Secondary Map", 32774},
+      {"", 0},
+      {"Levels by σ", 32840},
+      {"Atom Labels", 32841},
+      {"Legend", 32842},
+      {"Centre on Map", 32843},
+      {"Centre on Cursor", 32844}}},
     {"&Help", {{"&About Vyr...", 57664}}},
 };
 

@@ -69,6 +69,7 @@ void ReadAtom(MapLines& lines, AtomRecord& atom, std::int64_t a, std::int64_t co
         return line;
     };
     ReadSymbol(next(), atom.szSymbol);
+    std::memset(atom.szLabel, 0, sizeof atom.szLabel);
     atom.iItem2 = ParseInt32(next());
     atom.fItem3 = ParseFloat(next());
     next();  // label
@@ -116,12 +117,7 @@ ReadResult ReadFouStream(CDensityScene& scene, std::istream& in, const std::stri
 }
 
 ReadResult ReadFouMap(CDensityScene& scene, const std::string& path, int m) {
-    LogMapPath(path);
-    std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
-    return ReadFouStream(scene, file, path, m);
+    return ReadMapAtPath(path, [&](std::istream& in) { return ReadFouStream(scene, in, path, m); });
 }
 
 }  // namespace vyr

@@ -92,9 +92,9 @@ int FftFriendlySize(int minimum) {
     }
 }
 
-FourierGrid SumFourierMap(const FcfData& data, FourierCoefficients c, int maxPoints,
+FourierGrid SumFourierMap(const FcfData& data, FourierCoefficients coefficients, int maxPoints,
                           const std::string& name) {
-    const std::vector<Coefficient> sphere = ExpandToSphere(data, c);
+    const std::vector<Coefficient> sphere = ExpandToSphere(data, coefficients);
     int highest[3] = {};
     for (const Coefficient& co : sphere)
         for (int a = 0; a < 3; ++a) highest[a] = std::max(highest[a], std::abs(co.hkl[a]));
@@ -109,25 +109,29 @@ FourierGrid SumFourierMap(const FcfData& data, FourierCoefficients c, int maxPoi
         grid.n[a] = std::min(FftFriendlySize(std::max(fine, needed)), maxPoints);
         grid.n[a] = std::max(grid.n[a], needed);
     }
-    const std::size_t n0 = grid.n[0], n1 = grid.n[1], n2 = grid.n[2];
-    std::vector<std::complex<double>> f(n0 * n1 * n2);
+    // Half the coefficients suffice for a real map: l >= 0 (never the Nyquist
+    // plane, as n > 2 |l|), the rest being their Friedel mates.
+    const std::size_t n0 = grid.n[0], n1 = grid.n[1], n2 = grid.n[2], half = n2 / 2 + 1;
+    std::vector<std::complex<float>> f(n0 * n1 * half);
     auto wrap = [](int h, std::size_t n) {
         return static_cast<std::size_t>(((h % int(n)) + int(n)) % int(n));
     };
     for (const Coefficient& co : sphere)
-        f[(wrap(co.hkl[0], n0) * n1 + wrap(co.hkl[1], n1)) * n2 + wrap(co.hkl[2], n2)] = co.value;
+        if (co.hkl[2] >= 0)
+            f[(wrap(co.hkl[0], n0) * n1 + wrap(co.hkl[1], n1)) * half + co.hkl[2]] =
+                std::complex<float>(co.value);
 
     // The forward transform is sum_h F(h) exp(-2 pi i h.x), as the synthesis wants.
-    const pocketfft::shape_t shape{n0, n1, n2};
-    const std::ptrdiff_t s = sizeof(std::complex<double>);
-    const pocketfft::stride_t stride{static_cast<std::ptrdiff_t>(n1 * n2) * s,
-                                     static_cast<std::ptrdiff_t>(n2) * s, s};
     const gemmi::UnitCell cell(data.cell[0], data.cell[1], data.cell[2], data.cell[3], data.cell[4],
                                data.cell[5]);
-    pocketfft::c2c<double>(shape, stride, stride, {0, 1, 2}, pocketfft::FORWARD, f.data(), f.data(),
-                           1.0 / cell.volume);
-    grid.values.resize(f.size());
-    for (std::size_t i = 0; i < f.size(); ++i) grid.values[i] = static_cast<float>(f[i].real());
+    const std::ptrdiff_t c = sizeof(std::complex<float>), r = sizeof(float);
+    grid.values.resize(n0 * n1 * n2);
+    pocketfft::c2r<float>(
+        {n0, n1, n2},
+        {static_cast<std::ptrdiff_t>(n1 * half) * c, static_cast<std::ptrdiff_t>(half) * c, c},
+        {static_cast<std::ptrdiff_t>(n1 * n2) * r, static_cast<std::ptrdiff_t>(n2) * r, r},
+        {0, 1, 2}, pocketfft::FORWARD, f.data(), grid.values.data(),
+        static_cast<float>(1.0 / cell.volume));
     return grid;
 }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config git
-  libfast-float-dev libcli11-dev nlohmann-json3-dev libpng-dev
+  libfast-float-dev libcli11-dev nlohmann-json3-dev libpng-dev gemmi-dev tao-pegtl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri

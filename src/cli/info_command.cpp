@@ -30,7 +30,9 @@ Json MapJson(const CDensityScene& scene, int m, const ReadResult& read, bool tim
     Json j;
     j["model"] = m;
     j["file"] = map.m_strFileName;
-    j["format"] = map.m_iMapType == 1 ? "GRD" : "FOU";
+    static const char* kFormats[] = {"FOU", "GRD", "CCP4", "SHELXL"};
+    j["format"] = kFormats[map.m_iMapType >= 0 && map.m_iMapType < 4 ? map.m_iMapType : 0];
+    if (!map.m_strTitle.empty()) j["title"] = map.m_strTitle;
     j["size"] = Json::array({map.m_iNx, map.m_iNy, map.m_iNz});
     j["min"] = static_cast<double>(map.m_fMin);
     j["max"] = static_cast<double>(map.m_fMax);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/capacities.h"
+#include "model/map_readers.h"
 #include "model/sigma_levels.h"
 
 namespace vyr::cli {
@@ -49,7 +50,8 @@ struct RawOptions {
     bool info = false, timing = false, ortho = false, help = false, version = false;
     bool findPeaks = false;
     bool sigmaLevels = false, labels = false, legend = false, centre = false;
-    std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom, probe;
+    std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom, probe,
+        map;
     std::string threshold, max, shelx;
     std::vector<std::string> peak;
 };
@@ -77,6 +79,7 @@ void Declare(CLI::App& app, RawOptions& raw, std::vector<std::string>& files) {
     app.add_option("--pov-header", raw.povHeader);
     app.add_option("--peaks", raw.peaks);
     app.add_option("--probe", raw.probe);
+    app.add_option("--map", raw.map);
     app.add_option("--peak", raw.peak)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -183,6 +186,19 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
     }
     if (app.count("--max") && (!ParseInt(raw.max, &o.maxPeaks) || o.maxPeaks < 0))
         return "--max wants a whole number from 0, not '" + raw.max + "'";
+    if (app.count("--map")) {
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t comma = raw.map.find(',', from);
+            const std::string kind = raw.map.substr(from, comma - from);
+            FourierCoefficients c;
+            if (!ParseFourierCoefficients(kind, &c))
+                return "--map wants fo, diff or 2fo-fc separated by commas, not '" + raw.map + "'";
+            o.fcfMaps.push_back(c);
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
     for (const std::string& p : raw.peak) {
         std::optional<Triple> t = ParseTriple(p);
         if (!t) return "--peak wants three numbers x,y,z, not '" + p + "'";
@@ -224,13 +240,16 @@ std::string CheckOutputFile(const std::string& option, const std::string& output
 std::string CheckFiles(const HeadlessOptions& o) {
     if (o.files.empty()) return "no map file given";
     if (o.files.size() > 2) return "at most two map files: PRIMARY [SECONDARY]";
+    const bool fcf = std::any_of(o.files.begin(), o.files.end(), IsFcfPath);
+    if (!o.fcfMaps.empty() && !fcf) return "--map needs a SHELXL .fcf file";
+    const std::size_t maps = MapSources(o).size();
+    if (maps > 2) return "at most two maps: PRIMARY [SECONDARY] (an .fcf gives one per --map kind)";
     if (o.mode == HeadlessMode::kPeaks) {
-        if (o.files.size() != 1) return "--peaks takes the primary map only";
+        if (maps != 1) return "--peaks takes the primary map only";
         if (o.peaks.empty()) return "--peaks needs at least one --peak x,y,z";
     }
-    if (o.mode == HeadlessMode::kFindPeaks && o.files.size() != 1)
-        return "--find-peaks takes one map";
-    if (o.levels2 && o.files.size() < 2) return "--levels2 needs a SECONDARY map";
+    if (o.mode == HeadlessMode::kFindPeaks && maps != 1) return "--find-peaks takes one map";
+    if (o.levels2 && maps < 2) return "--levels2 needs a SECONDARY map";
     const bool unnamed = (o.mode == HeadlessMode::kOutput && o.outputFile.empty()) ||
                          (o.mode == HeadlessMode::kPov && o.povFile.empty()) ||
                          (o.mode == HeadlessMode::kPeaks && o.peaksFile.empty());
@@ -245,6 +264,25 @@ std::string CheckFiles(const HeadlessOptions& o) {
 }
 
 }  // namespace
+
+std::vector<MapSource> MapSources(const HeadlessOptions& options) {
+    std::vector<MapSource> sources;
+    for (const std::string& path : options.files) {
+        if (!IsFcfPath(path)) {
+            sources.push_back({path, std::nullopt});
+            continue;
+        }
+        std::vector<FourierCoefficients> kinds = options.fcfMaps;
+        if (kinds.empty()) {
+            kinds.push_back(FourierCoefficients::kFo);
+            if (options.files.size() == 1 && options.mode != HeadlessMode::kPeaks &&
+                options.mode != HeadlessMode::kFindPeaks)
+                kinds.push_back(FourierCoefficients::kFoMinusFc);
+        }
+        for (FourierCoefficients c : kinds) sources.push_back({path, c});
+    }
+    return sources;
+}
 
 bool IsHeadlessCall(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
@@ -367,7 +405,8 @@ bool ParseSize(const std::string& text, int* width, int* height) {
 }
 
 const char* HelpText() {
-    return R"(Vyr: a 3D viewer of crystallographic electron-density maps (FOU and GRD files).
+    return R"(Vyr: a 3D viewer of crystallographic electron-density maps (FOU, GRD, CCP4/MRC
+and maps summed from a SHELXL .fcf).
 
 usage: vyr [-s|-i|-v] [--] [PRIMARY [SECONDARY]]
   Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced.
@@ -415,6 +454,11 @@ MAP options:
                     a density map mean + 1.5, 3 and 6 sigma, a difference map
                     + 3, + 6 and - 3 sigma
   --height k        the primary map's 2D-map height (grid plane, 0 .. nz-1)
+  --map fo|diff|2fo-fc[,...]
+                    the maps summed from a SHELXL FILE.fcf (LIST 6) with the atoms
+                    of FILE.res or FILE.ins beside it, the first as primary; by
+                    default Fo, and Fo-Fc as secondary when the .fcf is the only
+                    file. Such maps lack F000: their mean is 0.
 VIEW options:
   --size WxH        picture size, integers 1..5000 (default 640x480)
   --rotate x,y,z    turn the scene by these degrees about the screen's x, y, z axes

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/fourier_map.h"
+
 namespace vyr::cli {
 
 enum class HeadlessMode { kInfo, kOutput, kPov, kPeaks, kFindPeaks, kProbe, kHelp, kVersion };
@@ -22,6 +24,8 @@ struct MapValueText {
 struct HeadlessOptions {
     HeadlessMode mode = HeadlessMode::kHelp;
     std::vector<std::string> files;  // [0] primary, [1] secondary
+    // --map fo|diff|2fo-fc[,...]: the maps summed from each .fcf file given
+    std::vector<FourierCoefficients> fcfMaps;
     // --info
     bool timing = false;
     // the maps' levels and the primary map's 2D-map height. A level given in
@@ -57,6 +61,17 @@ struct ParsedOptions {
     std::string error;  // the wrong part of the call, when !ok
     HeadlessOptions options;
 };
+
+// One map to read: a file, and for an .fcf the coefficients of its map.
+struct MapSource {
+    std::string path;
+    std::optional<FourierCoefficients> coefficients;
+};
+
+// The maps in model order: each file in turn, an .fcf giving one map per --map
+// kind (by default Fo, and Fo-Fc as well when it is the only file and the mode
+// takes two maps).
+std::vector<MapSource> MapSources(const HeadlessOptions& options);
 
 // True when the arguments (after the program name) ask for a headless mode:
 // --info, --output, --pov, --peaks, --find-peaks, --probe, --help (-h) or

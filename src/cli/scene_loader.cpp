@@ -44,8 +44,13 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
         return result;
     }
     result.elementTableWarnings = table.warnings;
-    for (std::size_t m = 0; m < options.files.size() && m < 2; ++m) {
-        ReadResult read = ReadMapFile(scene, options.files[m], static_cast<int>(m));
+    const std::vector<MapSource> sources = MapSources(options);
+    for (std::size_t m = 0; m < sources.size() && m < 2; ++m) {
+        const MapSource& source = sources[m];
+        const int model = static_cast<int>(m);
+        ReadResult read = source.coefficients
+                              ? ReadFcfMap(scene, source.path, *source.coefficients, model)
+                              : ReadMapFile(scene, source.path, model);
         if (!read.ok) {
             result.error = read.error;
             return result;

@@ -75,6 +75,7 @@ void ReadAtom(MapLines& lines, AtomRecord& atom, std::int64_t a, std::int64_t co
         return line;
     };
     ReadSymbol(next(), atom.szSymbol);
+    std::memset(atom.szLabel, 0, sizeof atom.szLabel);
     const std::int64_t item2 = lines.Integer(next());
     atom.iItem2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         item2, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -124,12 +125,7 @@ ReadResult ReadFouStream(CDensityScene& scene, std::istream& in, const std::stri
 }
 
 ReadResult ReadFouMap(CDensityScene& scene, const std::string& path, int m) {
-    LogMapPath(path);
-    std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
-    return ReadFouStream(scene, file, path, m);
+    return ReadMapAtPath(path, [&](std::istream& in) { return ReadFouStream(scene, in, path, m); });
 }
 
 }  // namespace vyr

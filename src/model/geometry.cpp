@@ -78,7 +78,18 @@ int CellSteps(int n) {
 
 }  // namespace
 
+bool IsPeriodicCellMap(const DensityMap& map) {
+    return map.m_iMapType == 2 || map.m_iMapType == 3;
+}
+
 void GridToCart(const float g[3], const DensityMap& map, float out[3]) {
+    if (IsPeriodicCellMap(map)) {
+        float f[3];
+        for (int a = 0; a < 3; ++a)
+            f[a] = static_cast<float>(double(g[a]) * map.m_fAxis[a][1] + map.m_fAxis[a][0]);
+        FracToCart(f, map, out);
+        return;
+    }
     if (map.m_iMapType == 1) {
         const float f[3] = {static_cast<float>(double(g[0]) / CellSteps(map.m_iNx)),
                             static_cast<float>(double(g[1]) / CellSteps(map.m_iNy)),
@@ -91,6 +102,13 @@ void GridToCart(const float g[3], const DensityMap& map, float out[3]) {
 }
 
 void CartToGrid(const float c[3], const DensityMap& map, float out[3]) {
+    if (IsPeriodicCellMap(map)) {
+        float f[3];
+        CartToFrac(c, map, f);
+        for (int a = 0; a < 3; ++a)
+            out[a] = static_cast<float>((double(f[a]) - map.m_fAxis[a][0]) / map.m_fAxis[a][1]);
+        return;
+    }
     if (map.m_iMapType == 1) {
         float f[3];
         CartToFrac(c, map, f);
@@ -166,6 +184,7 @@ void ComputeMapStatistics(DensityMap& map) {
 }
 
 bool IsDifferenceMap(const DensityMap& map) {
+    if (map.m_iKind != 0) return map.m_iKind == 2;
     return std::fabs(map.m_dMean) <= 0.1 * map.m_dSigma;
 }
 

@@ -24,7 +24,8 @@ double Distance(const float p[3], const float q[3]);
 
 // Minimum, maximum, mean and sigma, and the default levels, 2D height and flags.
 void ComputeMapStatistics(DensityMap& map);
-// A difference map has a mean within a tenth of sigma of zero; others are density maps.
+// The kind the reader stated (DensityMap::m_iKind); otherwise a difference map
+// has a mean within a tenth of sigma of zero and others are density maps.
 bool IsDifferenceMap(const DensityMap& map);
 // The 2D-map height is a grid plane, 0 .. nz - 1 (0 for a map without planes).
 // A height is limited where it enters, so that the contours, the frame, the
@@ -32,6 +33,8 @@ bool IsDifferenceMap(const DensityMap& map);
 int Limited2DMapHeight(const DensityMap& map, std::int64_t height);
 void Set2DMapHeight(DensityMap& map, std::int64_t height);
 
+// Map types 2 and 3: the grid covers one cell periodically.
+bool IsPeriodicCellMap(const DensityMap& map);
 void ComputeCartesian(AtomList& atoms, const DensityMap& map);
 // Returns the symbols that matched no element row, with their atom counts,
 // in order of first appearance.

@@ -106,12 +106,7 @@ ReadResult ReadGrdStream(CDensityScene& scene, std::istream& in, const std::stri
 }
 
 ReadResult ReadGrdMap(CDensityScene& scene, const std::string& path, int m) {
-    LogMapPath(path);
-    std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
-    return ReadGrdStream(scene, file, path, m);
+    return ReadMapAtPath(path, [&](std::istream& in) { return ReadGrdStream(scene, in, path, m); });
 }
 
 }  // namespace vyr

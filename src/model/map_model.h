@@ -8,9 +8,11 @@
 
 namespace vyr {
 
-// One atom (or peak; a peak uses only fFrac and fCart). Mirrors a FOU atom block.
+// One atom (or peak; a peak uses only fFrac and fCart). Mirrors a FOU atom block,
+// plus the atom's own name where its file has one.
 struct AtomRecord {
     char szSymbol[4];       // two significant characters, "C " for carbon, no terminator
+    char szLabel[4];        // a SHELX atom name ("C12A"), no terminator; all 0 where none
     float fFrac[3];         // fractional x, y, z
     float fCart[3];         // Cartesian x, y, z
     float fItems9to14[6];   // values 9 to 14 of the atom block, stored as read
@@ -19,7 +21,7 @@ struct AtomRecord {
     std::int32_t iElement;  // element number of the matching element row
     std::int32_t iItem2;    // value 2, stored as read
 };
-static_assert(sizeof(AtomRecord) == 68);
+static_assert(sizeof(AtomRecord) == 72);
 
 struct BondRecord {
     std::int32_t iAtom1;  // iAtom1 < iAtom2, indices into the same AtomList
@@ -38,10 +40,17 @@ struct AtomList {
 using GridPlanes = float[MAXGRID][MAXGRID];
 
 // Map type 0: FOU, axis-aligned Cartesian grid. Map type 1: GRD, fractional grid
-// spanning one cell edge to edge.
+// spanning one cell edge to edge. Map types 2 (CCP4/MRC) and 3 (Fourier map of a
+// SHELXL .fcf) are periodic cell maps: grid point g lies at fractional
+// m_fAxis[a][0] + g * m_fAxis[a][1] along axis a, the points of one cell
+// without the repeated face (spacing 1/N, or k/N where every k-th was kept).
 struct DensityMap {
     std::int32_t m_iMapType = 0;
     std::string m_strFileName;
+    std::string m_strTitle;  // what the map is, where its reader says more than the name
+    // What the reader knows the map to be: 0 unknown (told from its statistics),
+    // 1 a density map, 2 a difference map.
+    std::int32_t m_iKind = 0;
     float m_fOrtho[9] = {};        // fractional -> Cartesian, row-major
     float m_fOriginShift[3] = {};  // subtracted from fractional points first
     float m_fCell[6] = {};         // a, b, c, alpha, beta, gamma (degrees)

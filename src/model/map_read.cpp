@@ -108,6 +108,27 @@ ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
     return result;
 }
 
+std::string ReadAllBytes(std::istream& in, const std::string& name) {
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (in.eof()) break;
+    }
+    if (in.bad()) throw ReadError{name + ": cannot read the file"};
+    return bytes;
+}
+
+ReadResult ReadMapAtPath(const std::string& path,
+                         const std::function<ReadResult(std::istream&)>& read) {
+    LogMapPath(path);
+    std::ifstream file;
+    ReadResult failed;
+    failed.error = OpenForReading(path, file);
+    if (!failed.error.empty()) return failed;
+    return read(file);
+}
+
 void LogMapPath(const std::string& path) {
     WriteLog(path.c_str());
     WriteLog("\n");

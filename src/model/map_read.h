@@ -3,6 +3,7 @@
 // scene's scratch model, deriving the display data and taking the model over.
 #include <fstream>
 #include <functional>
+#include <istream>
 #include <string>
 
 #include "model/map_model.h"
@@ -24,6 +25,14 @@ std::string OpenForReading(const std::string& path, std::ifstream& file);
 // scratch model.
 ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
                       const std::function<std::string(MapModel&)>& read);
+
+// The rest of a stream as bytes; a failing stream throws ReadError "NAME: cause".
+std::string ReadAllBytes(std::istream& in, const std::string& name);
+
+// Logs the path, opens the file and runs `read` on it; a file that cannot be
+// opened fails with OpenForReading's message.
+ReadResult ReadMapAtPath(const std::string& path,
+                         const std::function<ReadResult(std::istream&)>& read);
 
 // Logs a map path as the readers do: the path, then a line break.
 void LogMapPath(const std::string& path);

@@ -1,10 +1,13 @@
 #include "structure/atom_labels.h"
 
+#include <cstring>
+
 #include "model/geometry.h"
 
 namespace vyr {
 
 std::string AtomLabel(const AtomRecord& atom) {
+    if (atom.szLabel[0] != '\0') return std::string(atom.szLabel, strnlen(atom.szLabel, 4));
     std::string label;
     for (char c : atom.szSymbol)
         if (c != ' ' && c != '\0') label += c;

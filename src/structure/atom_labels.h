@@ -6,8 +6,9 @@
 
 namespace vyr {
 
-// The element symbol without blanks followed by the atom's serial number
-// (value 2 of its block), as "C12" or "O7".
+// The atom's own name where its file gave one (SHELX: "C12A"); otherwise the
+// element symbol without blanks followed by the atom's serial number (value 2
+// of its block), as "C12" or "O7".
 std::string AtomLabel(const AtomRecord& atom);
 
 struct NearestAtom {

@@ -16,7 +16,7 @@ namespace {
 struct Axis {
     int n = 0;
     int first = 0, last = -1;  // candidates first .. last
-    int period = 0;            // GRD: n - 1 (point n - 1 repeats point 0); FOU: 0
+    int period = 0;  // GRD: n - 1 (point n - 1 repeats point 0); periodic cell map: n; FOU: 0
 
     int Wrap(int i) const { return period > 0 ? ((i % period) + period) % period : i; }
 };
@@ -26,12 +26,19 @@ struct Grid {
     Axis axis[3];
     bool periodic = false;
 
-    explicit Grid(const DensityMap& m) : map(m), periodic(m.m_iMapType == 1) {
+    explicit Grid(const DensityMap& m)
+        : map(m), periodic(m.m_iMapType == 1 || IsPeriodicCellMap(m)) {
         const int sizes[3] = {m.m_iNx, m.m_iNy, m.m_iNz};
+        // A GRD cell repeats its first face as its last; a periodic cell map
+        // (N points at spacing 1/N) does not.
+        const bool repeatedFace = m.m_iMapType == 1;
         for (int a = 0; a < 3; ++a) {
             Axis& ax = axis[a];
             ax.n = std::clamp(sizes[a], 0, MAXGRID);
-            if (periodic && ax.n >= 2) {
+            if (periodic && !repeatedFace && ax.n >= 1) {
+                ax.period = ax.n;
+                ax.first = 0, ax.last = ax.n - 1;
+            } else if (periodic && ax.n >= 2) {
                 ax.period = ax.n - 1;
                 ax.first = 0, ax.last = ax.n - 2;
             } else if (!periodic && ax.n >= 3) {
@@ -139,7 +146,7 @@ void Place(const Grid& grid, Candidate& cand) {
     GridToCart(cand.grid, grid.map, cand.cart);
     if (grid.periodic) {
         for (int a = 0; a < 3; ++a)
-            cand.frac[a] = static_cast<float>(double(cand.grid[a]) / (grid.axis[a].n - 1));
+            cand.frac[a] = static_cast<float>(double(cand.grid[a]) / grid.axis[a].period);
     } else {
         CartToFrac(cand.cart, grid.map, cand.frac);
     }

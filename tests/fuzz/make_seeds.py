@@ -131,3 +131,50 @@ cl = {
     'empty': b'',
 }
 for k, v in cl.items(): put('command_line', k, v)
+
+import struct
+def ccp4(cell_n=(2, 2, 2), size=None, start=(0, 0, 0), axes=(1, 2, 3), mode=2, sg=1,
+         values=None, cell=(8.0, 9.0, 10.0, 90.0, 90.0, 90.0)):
+    size = size or cell_n
+    n = size[0] * size[1] * size[2]
+    h = struct.pack('<3i', *size) + struct.pack('<i', mode) + struct.pack('<3i', *start)
+    h += struct.pack('<3i', *cell_n) + struct.pack('<6f', *cell) + struct.pack('<3i', *axes)
+    h += struct.pack('<3f', 0, 1, 0.5) + struct.pack('<2i', sg, 0)
+    h = h.ljust(208, b'\0') + b'MAP ' + b'DA\0\0' + struct.pack('<f', 0.3) + struct.pack('<i', 1)
+    h += b'seed map'.ljust(80)
+    h = h.ljust(1024, b'\0')
+    fmt = {0: 'b', 1: 'h', 2: 'f', 6: 'H'}[mode]
+    vals = values if values is not None else [i % 7 for i in range(n)]
+    return h + struct.pack('<%d%s' % (n, fmt), *vals)
+put('ccp4_reader', 'valid_2x2x2.map', ccp4())
+put('ccp4_reader', 'valid_zxy_start.map', ccp4(cell_n=(2, 3, 4), size=(4, 2, 3), start=(1, 1, 2), axes=(3, 1, 2)))
+put('ccp4_reader', 'valid_mode0.map', ccp4(mode=0))
+put('ccp4_reader', 'valid_mode6.map', ccp4(mode=6))
+put('ccp4_reader', 'valid_p21_half.map', ccp4(cell_n=(2, 4, 2), size=(2, 2, 2), sg=4))
+put('ccp4_reader', 'broken_p1_half.map', ccp4(cell_n=(2, 4, 2), size=(2, 2, 2), sg=1))
+put('ccp4_reader', 'broken_mode3.map', ccp4(mode=0)[:12] + struct.pack('<i', 3) + ccp4(mode=0)[16:])
+put('ccp4_reader', 'broken_short_data.map', ccp4()[:-1])
+put('ccp4_reader', 'broken_header_only.map', ccp4()[:600])
+put('ccp4_reader', 'broken_no_signature.map', ccp4()[:208] + b'XXXX' + ccp4()[212:])
+put('ccp4_reader', 'broken_huge_sizes.map', ccp4(cell_n=(100000, 100000, 100000), size=(2, 2, 2)))
+
+def fcf(rows, ops=("x, y, z", "-x, -y, -z"), code='6', cell=(5.0, 6.0, 7.0, 90.0, 100.0, 90.0)):
+    t = 'data_seed\n_shelx_refln_list_code %s\n' % code
+    for tag, v in zip(('a', 'b', 'c', 'alpha', 'beta', 'gamma'), cell):
+        key = 'length' if tag in 'abc' else 'angle'
+        t += '_cell_%s_%s %s\n' % (key, tag, v)
+    t += 'loop_\n_space_group_symop_operation_xyz\n' + ''.join("'%s'\n" % o for o in ops)
+    t += ('loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n'
+          '_refln_F_squared_sigma\n_refln_F_calc\n_refln_phase_calc\n')
+    return t + ''.join('%d %d %d %s 0.5 %s %s\n' % r for r in rows)
+rows = [(1, 0, 0, 16.0, 4.1, 0.0), (0, 1, 1, 9.0, 3.0, 180.0), (1, -1, 2, -1.5, 0.7, 0.0)]
+res = ('TITL seed\nCELL 0.71 5 6 7 90 100 90\nSFAC C O\nFVAR 1.0 0.5\n'
+       'C1 1 0.1 0.2 0.3 11.0 0.03\nO1 2 10.4 20.5 -0.1 11.0 0.04 =\n 0.05\nQ1 1 0.5 0.5 0.5 11 0.05\nHKLF 4\nEND\n')
+put('fcf_reader', 'valid_centric.fcf', fcf(rows))
+put('fcf_reader', 'valid_p21_with_res.fcf', fcf(rows, ops=("x, y, z", "-x, y+1/2, -z")) + '\0' + res)
+put('fcf_reader', 'broken_list4.fcf', fcf(rows, code='4'))
+put('fcf_reader', 'broken_no_ops.fcf', fcf(rows, ops=()))
+put('fcf_reader', 'broken_bad_op.fcf', fcf(rows, ops=("x, q, z",)))
+put('fcf_reader', 'broken_index_too_high.fcf', fcf([(90, 0, 0, 1.0, 1.0, 0.0)]))
+put('fcf_reader', 'broken_res_sfac.fcf', fcf(rows) + '\0' + res.replace('O1 2', 'O1 3'))
+put('fcf_reader', 'broken_not_cif.fcf', 'no cif here\n')

@@ -4,7 +4,8 @@
 #   tests/fuzz/run_fuzz.sh TARGET SECONDS   one target for SECONDS
 #   tests/fuzz/run_fuzz.sh all SECONDS      every target, SECONDS shared among them
 #
-# TARGET is one of: fou_reader grd_reader element_table pov_header command_line.
+# TARGET is one of: fou_reader grd_reader ccp4_reader fcf_reader element_table
+# pov_header command_line.
 # Each run first replays the worst-case inputs of make_large_inputs.sh (each
 # under 1 MB), then fuzzes from the seeds in tests/fuzz/corpus/TARGET and the
 # kept crashes in tests/fuzz/regressions/TARGET. It fails on any crash, leak,
@@ -20,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-all_targets=(fou_reader grd_reader element_table pov_header command_line)
+all_targets=(fou_reader grd_reader ccp4_reader fcf_reader element_table pov_header command_line)
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
   sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
@@ -46,6 +47,8 @@ max_len() {
   case $1 in
     fou_reader) echo 16384 ;;
     grd_reader) echo 4096 ;;
+    ccp4_reader) echo 4096 ;;
+    fcf_reader) echo 8192 ;;
     element_table) echo 16384 ;;
     pov_header) echo 32768 ;;
     command_line) echo 1024 ;;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ std::vector<FuzzFile> FuzzFiles() {
     const fs::path root = fs::path(VYR_TEST_DATA_DIR).parent_path() / "fuzz";
     std::vector<FuzzFile> files;
     for (const char* kind : {"corpus", "regressions"}) {
-        for (const char* target : {"fou_reader", "grd_reader", "element_table", "pov_header"}) {
+        for (const char* target : {"fou_reader", "grd_reader", "ccp4_reader", "fcf_reader",
+                                   "element_table", "pov_header"}) {
             const fs::path dir = root / kind / target;
             if (!fs::is_directory(dir)) continue;
             for (const fs::directory_entry& e : fs::directory_iterator(dir))
@@ -133,6 +135,29 @@ TEST_F(FuzzFileRead, ByTheGrdReader) {
             EXPECT_EQ(scene.m_Model[1].m_Structure.m_iNatoms, 0);
         }
         ExpectVerdict(file, "grd_reader", r);
+    }
+}
+
+TEST_F(FuzzFileRead, ByTheCcp4Reader) {
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        ExpectVerdict(file, "ccp4_reader", ReadMap(file, ReadCcp4Stream, 0, 2));
+    }
+}
+
+// As the fuzz target: the bytes up to the first NUL are the .fcf, the rest the .res.
+TEST_F(FuzzFileRead, ByTheFcfReader) {
+    auto reader = [](CDensityScene& s, std::istream& in, const std::string& name, int m) {
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::size_t nul = bytes.find('\0');
+        std::istringstream fcf(bytes.substr(0, nul));
+        std::istringstream res(nul == std::string::npos ? "" : bytes.substr(nul + 1));
+        return ReadFcfStream(s, fcf, name, nul == std::string::npos ? nullptr : &res, name,
+                             FourierCoefficients::kFo, m);
+    };
+    for (const FuzzFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        ExpectVerdict(file, "fcf_reader", ReadMap(file, reader, 1, 3));
     }
 }
 

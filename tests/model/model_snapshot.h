@@ -20,7 +20,8 @@ inline bool SameModel(const MapModel& a, const MapModel& b) {
         !same(p.m_fCell, q.m_fCell) || !same(p.m_fAxis, q.m_fAxis) || !same(p.m_fMax, q.m_fMax) ||
         !same(p.m_fMin, q.m_fMin) || !same(p.m_fLevel, q.m_fLevel) ||
         !same(p.m_bLevelVisible, q.m_bLevelVisible) || p.m_i2DMapHeight != q.m_i2DMapHeight ||
-        p.m_b2DMapShown != q.m_b2DMapShown)
+        p.m_b2DMapShown != q.m_b2DMapShown || p.m_iKind != q.m_iKind ||
+        p.m_strTitle != q.m_strTitle)
         return false;
     for (int i = 0; i < p.m_iNx; ++i)
         for (int j = 0; j < p.m_iNy; ++j)

@@ -13,6 +13,7 @@
 #include "app/cmd_ui.h"
 #include "app/commands.h"
 #include "app/recent_files.h"
+#include "app/stereo_menu.h"
 #include "app/toolbar_icons.h"
 #include "app/vyr_view.h"
 
@@ -23,6 +24,7 @@ CMainFrame::CMainFrame(int stereoMode, QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_pView);
     setWindowIcon(QIcon(ProgramPicture(32)));
     CreateMenus();
+    AddStereoMenu(this, m_pView);
     CreateToolBar();
     CreateStatusBar();
     connect(m_pView, &CVyrView::commandStateChanged, this, &CMainFrame::UpdateCommandUI);

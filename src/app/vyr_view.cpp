@@ -124,6 +124,7 @@ bool CVyrView::CheckGrantedFormat() {
 
 void CVyrView::resizeGL(int w, int h) {
     if (!m_renderer) return;
+    glGetIntegerv(GL_STENCIL_BITS, &m_iStencilBits);  // the framebuffer is bound here
     if (m_iStereoMode != 0 && m_iStereoMode == m_iRequestedStereoMode) CheckGrantedFormat();
     OnSize(PhysicalX(w), PhysicalY(h));
 }

@@ -47,6 +47,10 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     // The stereo mode asked for; m_iStereoMode is what is drawn (0 once the
     // granted format lacks what the mode needs).
     int RequestedStereoMode() const { return m_iRequestedStereoMode; }
+    // View > Stereo: whether this view's context can draw a mode, and
+    // switching to it (an unavailable mode changes nothing).
+    bool StereoModeAvailable(int mode) const;
+    void SetStereoMode(int mode);
 
     // Reads a map into model m (0 primary, 1 secondary) with the reader its
     // name selects, shows the failure or the read's warnings, and repaints.
@@ -156,6 +160,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
 
     std::string m_strStartupError;
     int m_iRequestedStereoMode = 0;
+    int m_iStencilBits = 0;  // of the widget's framebuffer, found by initializeGL
     std::unique_ptr<SceneRenderer> m_renderer;
     QTimer m_timer;
     QStringList m_pendingMessages;

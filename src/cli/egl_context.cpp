@@ -31,7 +31,8 @@ std::string EglFailure(const char* call) {
 EGLDisplay SurfacelessDisplay(std::string* error) {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-        *error = "EGL: Mesa's surfaceless platform (EGL_MESA_platform_surfaceless) is not available";
+        *error =
+            "EGL: Mesa's surfaceless platform (EGL_MESA_platform_surfaceless) is not available";
         return EGL_NO_DISPLAY;
     }
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -62,9 +63,11 @@ EGLConfig ChooseConfig(EGLDisplay display, std::string* error) {
 
 }  // namespace
 
-EglContext::~EglContext() { Close(); }
+EglContext::~EglContext() {
+    Close();
+}
 
-std::string EglContext::Open(int width, int height) {
+std::string EglContext::Open(int width, int height, int samples) {
     Close();
     m_previousDisplay = eglGetCurrentDisplay();
     m_previousContext = eglGetCurrentContext();
@@ -93,8 +96,51 @@ std::string EglContext::Open(int width, int height) {
         return failure;
     }
     error = MakeFramebuffer(width, height);
-    if (!error.empty()) Close();
+    if (!error.empty()) {
+        Close();
+        return error;
+    }
+    if (samples > 1) MakeMultisampled(samples);
     return error;
+}
+
+bool EglContext::MakeMultisampled(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min<int>(samples, most);
+    if (samples < 2) return false;
+    glGenFramebuffers(1, &m_msFramebuffer);
+    glGenRenderbuffers(1, &m_msColour);
+    glGenRenderbuffers(1, &m_msDepthStencil);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, m_width, m_height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msDepthStencil);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_width,
+                                     m_height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              m_msDepthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint granted = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msColour);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || granted < 2) {
+        // One sample after all: back to the plain framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glDeleteFramebuffers(1, &m_msFramebuffer);
+        glDeleteRenderbuffers(1, &m_msColour);
+        glDeleteRenderbuffers(1, &m_msDepthStencil);
+        m_msFramebuffer = m_msColour = m_msDepthStencil = 0;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return false;
+    }
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    m_samples = granted;
+    return true;
 }
 
 std::string EglContext::MakeFramebuffer(int width, int height) {
@@ -105,8 +151,7 @@ std::string EglContext::MakeFramebuffer(int width, int height) {
     const int maxHeight = std::min<int>(maxRenderbuffer, maxViewport[1]);
     if (width < 1 || height < 1 || width > maxWidth || height > maxHeight)
         return "picture size " + std::to_string(width) + " x " + std::to_string(height) +
-               " outside 1 x 1 to " + std::to_string(maxWidth) + " x " +
-               std::to_string(maxHeight);
+               " outside 1 x 1 to " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
     glGenFramebuffers(1, &m_framebuffer);
     glGenRenderbuffers(1, &m_colour);
     glGenRenderbuffers(1, &m_depthStencil);
@@ -142,6 +187,14 @@ std::string EglContext::ResizeFramebuffer(int width, int height) {
 
 void EglContext::DeleteFramebuffer() {
     m_width = m_height = 0;
+    m_samples = 1;
+    if (m_msFramebuffer != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_msFramebuffer);
+        glDeleteRenderbuffers(1, &m_msColour);
+        glDeleteRenderbuffers(1, &m_msDepthStencil);
+        m_msFramebuffer = m_msColour = m_msDepthStencil = 0;
+    }
     if (m_framebuffer == 0 && m_colour == 0 && m_depthStencil == 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_framebuffer != 0) glDeleteFramebuffers(1, &m_framebuffer);
@@ -151,9 +204,18 @@ void EglContext::DeleteFramebuffer() {
 }
 
 void EglContext::ReadPixels(std::uint8_t* rgb) const {
+    if (m_msFramebuffer != 0) {
+        // Resolve the samples into the plain framebuffer and read that.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    if (m_msFramebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, m_msFramebuffer);
 }
 
 void EglContext::Close() {

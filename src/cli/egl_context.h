@@ -8,7 +8,7 @@
 namespace vyr {
 
 class EglContext {
-public:
+  public:
     EglContext() = default;
     ~EglContext();  // Close()
     EglContext(const EglContext&) = delete;
@@ -17,8 +17,12 @@ public:
     // Creates the context, makes it current on this thread and binds a
     // width x height framebuffer object. Whatever EGL context was current
     // before is made current again by Close(). Returns "" or the cause.
-    std::string Open(int width, int height);
-    // Replaces the framebuffer object by one of the new size (contents lost).
+    // With samples > 1 the drawing goes into a multisampled framebuffer of
+    // as many samples as the context grants (up to `samples`), resolved when
+    // read; where none is granted, one sample, without failing.
+    std::string Open(int width, int height, int samples = 1);
+    // Replaces the framebuffer object by one of the new size (contents lost,
+    // one sample).
     std::string ResizeFramebuffer(int width, int height);
     // The framebuffer's colour as RGB, 3 bytes a pixel, rows bottom-up.
     void ReadPixels(std::uint8_t* rgb) const;
@@ -28,9 +32,13 @@ public:
     bool IsOpen() const { return m_context != nullptr; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // Samples of the drawing framebuffer: 1, or what multisampling granted.
+    int Samples() const { return m_samples; }
 
-private:
+  private:
     std::string MakeFramebuffer(int width, int height);
+    // The multisampled framebuffer drawn into, bound; false leaves the plain one bound.
+    bool MakeMultisampled(int samples);
     void DeleteFramebuffer();
 
     void* m_display = nullptr;
@@ -43,6 +51,8 @@ private:
     unsigned int m_framebuffer = 0;
     unsigned int m_colour = 0;
     unsigned int m_depthStencil = 0;
+    unsigned int m_msFramebuffer = 0, m_msColour = 0, m_msDepthStencil = 0;
+    int m_samples = 1;
     int m_width = 0, m_height = 0;
 };
 

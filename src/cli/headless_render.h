@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "view/picture_options.h"
 #include "view/view_state.h"
 
 namespace vyr {
@@ -22,5 +23,11 @@ struct HeadlessImage {
 // OpenGL errors and a contour-store overflow are returned too, with the
 // picture read back all the same.
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, HeadlessImage* image);
+
+// The same in options.stereoMode (view.m_iStereoMode is not used; quad-buffer
+// draws mono), with options' multisampling, scaling and hidden parts.
+// `samples`, when given, receives the samples granted.
+std::string RenderHeadless(CDensityScene& scene, const ViewState& view, HeadlessImage* image,
+                           const PictureOptions& options, int* samples = nullptr);
 
 }  // namespace vyr

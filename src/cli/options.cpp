@@ -14,6 +14,7 @@
 #include "model/capacities.h"
 #include "model/map_readers.h"
 #include "model/sigma_levels.h"
+#include "view/stereo_modes.h"
 
 namespace vyr::cli {
 
@@ -49,7 +50,8 @@ bool StartsWithOption(const std::string& arg, const char* name) {
 struct RawOptions {
     bool info = false, timing = false, ortho = false, help = false, version = false;
     bool findPeaks = false;
-    bool sigmaLevels = false, labels = false, legend = false, centre = false;
+    bool sigmaLevels = false, labels = false, legend = false, centre = false, scaleLines = false;
+    std::string stereo, samples, background, hide;
     std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom, probe,
         map;
     std::string threshold, max, shelx;
@@ -75,6 +77,11 @@ void Declare(CLI::App& app, RawOptions& raw, std::vector<std::string>& files) {
     app.add_flag("--labels", raw.labels);
     app.add_flag("--legend", raw.legend);
     app.add_flag("--centre", raw.centre);
+    app.add_option("--stereo", raw.stereo);
+    app.add_option("--samples", raw.samples);
+    app.add_flag("--scale-lines", raw.scaleLines);
+    app.add_option("--background", raw.background);
+    app.add_option("--hide", raw.hide);
     app.add_option("--pov", raw.pov);
     app.add_option("--pov-header", raw.povHeader);
     app.add_option("--peaks", raw.peaks);
@@ -121,7 +128,8 @@ std::string CheckModeOptions(HeadlessMode mode, const CLI::App& app) {
     for (const char* name : viewOnly)
         if (!view && app.count(name)) return std::string(name) + " needs --output or --pov";
     if (mode != HeadlessMode::kInfo && app.count("--timing")) return "--timing needs --info";
-    for (const char* name : {"--labels", "--legend"})
+    for (const char* name : {"--labels", "--legend", "--stereo", "--samples", "--scale-lines",
+                             "--background", "--hide"})
         if (mode != HeadlessMode::kOutput && app.count(name))
             return std::string(name) + " needs --output";
     if (mode != HeadlessMode::kPov && app.count("--pov-header")) return "--pov-header needs --pov";
@@ -198,6 +206,27 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
+    }
+    if (app.count("--stereo")) {
+        const std::optional<int> mode = StereoModeFromName(raw.stereo);
+        if (!mode)
+            return "--stereo wants mono, anaglyph, cross, wall, rows or columns, not '" +
+                   raw.stereo + "'";
+        o.picture.stereoMode = *mode;
+    }
+    if (app.count("--samples") && (!ParseInt(raw.samples, &o.picture.samples) ||
+                                   o.picture.samples < 1 || o.picture.samples > 64))
+        return "--samples wants a whole number from 1 to 64, not '" + raw.samples + "'";
+    o.picture.scaled = raw.scaleLines;
+    if (app.count("--background") && !(o.background = ParseColour(raw.background)))
+        return "--background wants R,G,B (each 0 to 255) or a colour name, not '" + raw.background +
+               "'";
+    if (app.count("--hide")) {
+        const std::optional<unsigned> hidden = ParseHiddenParts(raw.hide);
+        if (!hidden)
+            return "--hide wants some of cell,frame,atoms,bonds,2d,contours, not '" + raw.hide +
+                   "'";
+        o.picture.hidden = *hidden;
     }
     for (const std::string& p : raw.peak) {
         std::optional<Triple> t = ParseTriple(p);
@@ -393,6 +422,50 @@ std::optional<MapValueText> ParseMapValue(const std::string& text) {
     return MapValueText{f, false};
 }
 
+std::optional<Triple> ParseColour(const std::string& text) {
+    struct Named {
+        const char* name;
+        Triple rgb;
+    };
+    static const Named kNames[] = {{"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+                                   {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+                                   {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+                                   {"blue", {0, 0, 1}}};
+    for (const Named& n : kNames)
+        if (text == n.name) return n.rgb;
+    const auto parts = SplitTriple(text);
+    if (!parts) return std::nullopt;
+    Triple rgb{};
+    for (int c = 0; c < 3; ++c) {
+        int v = -1;
+        if (!ParseInt(std::string((*parts)[c]), &v) || v < 0 || v > 255) return std::nullopt;
+        rgb[c] = static_cast<float>(v) / 255.0f;
+    }
+    return rgb;
+}
+
+std::optional<unsigned> ParseHiddenParts(const std::string& text) {
+    struct Named {
+        std::string_view name;
+        unsigned bit;
+    };
+    static constexpr Named kParts[] = {{"cell", kHideCell},   {"frame", kHideFrame},
+                                       {"atoms", kHideAtoms}, {"bonds", kHideBonds},
+                                       {"2d", kHide2D},       {"contours", kHideContours}};
+    unsigned hidden = 0;
+    std::string_view rest = text;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view part = rest.substr(0, comma);
+        const auto found = std::find_if(std::begin(kParts), std::end(kParts),
+                                        [&](const Named& n) { return n.name == part; });
+        if (found == std::end(kParts)) return std::nullopt;
+        hidden |= found->bit;
+        if (comma == std::string_view::npos) return hidden;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 bool ParseSize(const std::string& text, int* width, int* height) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -408,8 +481,9 @@ const char* HelpText() {
     return R"(Vyr: a 3D viewer of crystallographic electron-density maps (FOU, GRD, CCP4/MRC
 and maps summed from a SHELXL .fcf).
 
-usage: vyr [-s|-i|-v] [--] [PRIMARY [SECONDARY]]
-  Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced.
+usage: vyr [-s|-i|-v|-a|-c|-w] [--] [PRIMARY [SECONDARY]]
+  Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced,
+  -a anaglyph (red/cyan glasses), -c cross-eyed and -w wall-eyed side by side.
 
 Headless modes (no display needed):
   vyr --info [--timing] [MAP options] [--] PRIMARY [SECONDARY]
@@ -421,12 +495,24 @@ Headless modes (no display needed):
       element table ("element_table": file, elements, warnings) and the eight
       cell corners. --timing adds "timing_ms" {"read", "derive"} per map
       and a top-level "timing_ms" {"contours"}: one full rebuild of both maps.
-  vyr --output FILE.bmp|FILE.png [--labels] [--legend] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
+  vyr --output FILE.bmp|FILE.png [--labels] [--legend] [picture options] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Draws the scene in mono as the window would and writes a 24-bit BMP
       (or a PNG when FILE ends in .png). --labels writes each atom's label
       (symbol and serial number, as "C12") beside it; --legend adds a box in
       the top left corner: per map its file name, and per visible level a
       swatch of its colour, its value and its value in sigma.
+      Picture options:
+        --stereo MODE     mono (default), anaglyph (left eye red, right eye cyan),
+                          cross or wall (side by side, cross-eyed or wall-eyed),
+                          rows or columns (interlaced, right eye on rows/columns 0, 2, ...)
+        --samples N       antialiasing with up to N samples a pixel (default 1);
+                          one sample where the driver grants none
+        --scale-lines     line widths and sphere detail follow the picture's size,
+                          measured against the 640x480 default, so that a large
+                          picture looks like the window
+        --background C    background colour: R,G,B (each 0 to 255) or white,
+                          black, grey, red, green, blue
+        --hide PARTS      leave out some of cell,frame,atoms,bonds,2d,contours
   vyr --pov FILE [--pov-header FILE] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Writes the POV-Ray scene of that view (header: Vyr_POVray_head.def).
   vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/fourier_map.h"
+#include "view/picture_options.h"
 
 namespace vyr::cli {
 
@@ -44,6 +45,10 @@ struct HeadlessOptions {
     float zoom = 1.0f;
     bool ortho = false;
     bool labels = false, legend = false;  // --output only
+    // --output only: --stereo, --samples, --scale-lines, --hide in `picture`;
+    // --background as 0 .. 1 per channel.
+    PictureOptions picture;
+    std::optional<Triple> background;
     bool centre = false;  // rotate about the primary map box's centre, scaled to fit
     // --peaks (also with --find-peaks)
     std::string peaksFile;
@@ -90,6 +95,11 @@ std::optional<MapValueText> ParseMapValue(const std::string& text);
 // Parses three levels "a,b,c", each a finite number or a number of sigma
 // ("3s", "-3σ"); the n of the latter goes to `sigmas` (its number is 0).
 std::optional<Triple> ParseLevelTriple(const std::string& text, SigmaTriple* sigmas);
+// Parses a colour "R,G,B" of integers 0 .. 255, or a name ("white", "black",
+// "grey", "red", "green", "blue"), into 0 .. 1 per channel.
+std::optional<Triple> ParseColour(const std::string& text);
+// Parses "cell,frame,atoms,bonds,2d,contours" (any of them) into HiddenPart bits.
+std::optional<unsigned> ParseHiddenParts(const std::string& text);
 // Parses "WxH" with integers 1 .. 5000.
 bool ParseSize(const std::string& text, int* width, int* height);
 

@@ -29,8 +29,11 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     const LoadResult load = LoadScene(*scene, options);
     if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
+    if (options.background)
+        for (int c = 0; c < 3; ++c) scene->m_fBackground[c] = (*options.background)[c];
     HeadlessImage image;
-    const std::string cause = WithoutOverflow(RenderHeadless(*scene, view, &image), image.overflow);
+    const std::string cause =
+        WithoutOverflow(RenderHeadless(*scene, view, &image, options.picture), image.overflow);
     if (!cause.empty()) {
         std::fprintf(err, "vyr: %s: cannot draw the picture: %s\n", options.outputFile.c_str(),
                      cause.c_str());

@@ -1,6 +1,7 @@
 #include "cli/viewer_args.h"
 
 #include "model/map_readers.h"
+#include "view/stereo_modes.h"
 
 namespace vyr::cli {
 
@@ -10,6 +11,9 @@ int StereoModeOf(const std::string& option) {
     if (option == "-s") return 1;
     if (option == "-i") return 2;
     if (option == "-v") return 3;
+    if (option == "-a") return kStereoAnaglyph;
+    if (option == "-c") return kStereoCrossEyed;
+    if (option == "-w") return kStereoWallEyed;
     return -1;
 }
 
@@ -45,7 +49,7 @@ ViewerArgs ParseViewerArgs(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-    return "usage: vyr [-s|-i|-v] [--] [PRIMARY [SECONDARY]]\n"
+    return "usage: vyr [-s|-i|-v|-a|-c|-w] [--] [PRIMARY [SECONDARY]]\n"
            "       vyr --info [--timing] [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --output FILE.bmp|FILE.png [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --pov FILE [--pov-header FILE] [VIEW...] [--] PRIMARY [SECONDARY]\n"

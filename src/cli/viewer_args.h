@@ -1,5 +1,5 @@
 #pragma once
-// The viewer's command line: `vyr [-s|-i|-v] [--] [PRIMARY [SECONDARY]]`.
+// The viewer's command line: `vyr [-s|-i|-v|-a|-c|-w] [--] [PRIMARY [SECONDARY]]`.
 #include <string>
 #include <vector>
 
@@ -12,8 +12,8 @@ struct ViewerFile {
 
 struct ViewerArgs {
     bool ok = true;
-    std::string error;              // why the call is wrong, when !ok
-    int stereoMode = 0;             // 0 mono, 1 -s, 2 -i, 3 -v; the last option given wins
+    std::string error;   // why the call is wrong, when !ok
+    int stereoMode = 0;  // 0 mono, 1 -s, 2 -i, 3 -v, 4 -a, 5 -c, 6 -w; the last given wins
     std::vector<ViewerFile> files;  // [0] primary, [1] secondary; at most two
 };
 

@@ -6,6 +6,7 @@
 #include "model/geometry.h"
 #include "model/scene.h"
 #include "view/gl_api.h"
+#include "view/picture_options.h"
 #include "view/scene_renderer.h"
 
 namespace vyr {
@@ -93,19 +94,22 @@ void SceneRenderer::Draw2DMaps() {
     if (!m_bBuffersMade) return;
     for (int m = 0; m < 2; ++m) {
         if (!m_bFrameShown[m]) continue;
-        glEnableClientState(GL_VERTEX_ARRAY);
-        for (int level = 0; level < 3; ++level) {
-            glColor3fv(m_scene.m_Contours.m_contours3D[m].m_levelColor[level]);
-            DrawLevelBuffer(k2D, m, level);
+        if ((m_uHidden & kHide2D) == 0) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            for (int level = 0; level < 3; ++level) {
+                glColor3fv(m_scene.m_Contours.m_contours3D[m].m_levelColor[level]);
+                DrawLevelBuffer(k2D, m, level);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glDisableClientState(GL_VERTEX_ARRAY);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glDisableClientState(GL_VERTEX_ARRAY);
+        if ((m_uHidden & kHideFrame) != 0) continue;
         glColor3f(0.7f, 0.7f, 0.7f);
-        glLineWidth(2.0f);
+        glLineWidth(2.0f * m_fLineScale);
         glBegin(GL_LINE_LOOP);
         for (int c = 0; c < 4; ++c) glVertex3fv(m_frame[m][c]);
         glEnd();
-        glLineWidth(1.0f);
+        glLineWidth(m_fLineScale);
     }
 }
 

@@ -7,9 +7,6 @@ namespace vyr {
 
 namespace {
 
-constexpr GLint kSphereSlices = 8;
-constexpr GLint kSphereStacks = 8;
-
 GLUquadric* Quadric(GLUquadric*& quadric) {
     if (quadric == nullptr) {
         quadric = gluNewQuadric();
@@ -22,10 +19,11 @@ GLUquadric* Quadric(GLUquadric*& quadric) {
     return quadric;
 }
 
-void Sphere(GLUquadric* quadric, const float centre[3], double radius) {
+// Slices and stacks alike.
+void Sphere(GLUquadric* quadric, const float centre[3], double radius, GLint slices) {
     glPushMatrix();
     glTranslatef(centre[0], centre[1], centre[2]);
-    if (quadric != nullptr) gluSphere(quadric, radius, kSphereSlices, kSphereStacks);
+    if (quadric != nullptr) gluSphere(quadric, radius, slices, slices);
     glPopMatrix();
 }
 
@@ -62,7 +60,7 @@ void SceneRenderer::DrawCursor() {
     glEnd();
     glEnable(GL_LIGHTING);
     glColor3f(0.9f, 0.7f, 0.2f);
-    Sphere(quadric, m_scene.m_fCursor, 0.22);
+    Sphere(quadric, m_scene.m_fCursor, 0.22, m_iSphereSlices);
 }
 
 void SceneRenderer::DrawPeaks() {
@@ -71,7 +69,7 @@ void SceneRenderer::DrawPeaks() {
     const AtomList& peaks = m_scene.m_Peaks;
     for (int p = 0; p < peaks.m_iNatoms; ++p) {
         glColor3f(1.0f, 1.0f, 0.0f);
-        Sphere(quadric, peaks.m_Atom[p].fCart, 0.2);
+        Sphere(quadric, peaks.m_Atom[p].fCart, 0.2, m_iSphereSlices);
     }
 }
 
@@ -127,14 +125,14 @@ void SceneRenderer::DrawAtoms() {
         const AtomRecord& atom = structure.m_Atom[a];
         SetAtomColor(atom.szSymbol);
         const bool hydrogen = atom.szSymbol[0] == 'H' && atom.szSymbol[1] == ' ';
-        Sphere(quadric, atom.fCart, hydrogen ? 0.1 : 0.2);
+        Sphere(quadric, atom.fCart, hydrogen ? 0.1 : 0.2, m_iSphereSlices);
     }
 }
 
 void SceneRenderer::DrawUnitCell() {
     const float(*corner)[3] = m_scene.m_fCellCorner;
     glColor3f(0.7f, 0.7f, 0.7f);
-    glLineWidth(2.0f);
+    glLineWidth(2.0f * m_fLineScale);
     glBegin(GL_LINE_LOOP);
     for (int c = 0; c < 4; ++c) glVertex3fv(corner[c]);
     glEnd();
@@ -147,7 +145,7 @@ void SceneRenderer::DrawUnitCell() {
         glVertex3fv(corner[c + 4]);
     }
     glEnd();
-    glLineWidth(1.0f);
+    glLineWidth(m_fLineScale);
 }
 
 }  // namespace vyr

@@ -47,7 +47,12 @@ void SceneRenderer::DrawOverlays(const ViewState& view) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     if (labels) DrawAtomLabels();
-    if (view.m_bLegend) DrawLegend(view.m_iWidth, view.m_iHeight);
+    if (view.m_bLegend) {
+        // The legend is placed in window pixels: shifted into a side-by-side half.
+        m_iTextShiftX = m_iOverlayX;
+        DrawLegend(view.m_iWidth, view.m_iHeight);
+        m_iTextShiftX = 0;
+    }
     glPopClientAttrib();
     glPopAttrib();
 }
@@ -155,7 +160,7 @@ void SceneRenderer::DrawText(const TextBitmap& text, int x, int y, const float c
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glWindowPos2i(x, y);
+    glWindowPos2i(x + m_iTextShiftX, y);
     glDrawPixels(text.width, text.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glDisable(GL_BLEND);
 }

@@ -39,6 +39,12 @@ class SceneRenderer {
     // Deletes the vertex buffers of this context. Needs the context current.
     void ReleaseGL();
 
+    // Picture exports: a factor on every line width, the slices and stacks
+    // of every sphere (8 by default), the parts left out (HiddenPart bits).
+    void SetLineScale(float scale) { m_fLineScale = scale; }
+    void SetSphereSlices(int slices) { m_iSphereSlices = slices; }
+    void SetHiddenParts(unsigned hidden) { m_uHidden = hidden; }
+
     // Where "the back buffer" is: the default framebuffer (GL_BACK, GL_BACK_LEFT,
     // GL_BACK_RIGHT) or a framebuffer object (colour attachment 0; quad-buffer
     // stereo is then not available and the caller draws mono). Default: false.
@@ -106,6 +112,9 @@ class SceneRenderer {
     void SetSphereMaterial();
     void SelectBackBuffer();
     void RenderEye(const ViewState& view, int eye);
+    // Both eyes of the anaglyph and of the side-by-side modes.
+    void DrawAnaglyph(const ViewState& view);
+    void DrawSideBySide(const ViewState& view);
     // Draws a text bitmap with its bottom left corner at window pixel (x, y).
     void DrawText(const TextBitmap& text, int x, int y, const float color[3]);
     void DrawLevelBuffer(int list, int m, int level);
@@ -114,6 +123,11 @@ class SceneRenderer {
 
     CDensityScene& m_scene;
     bool m_bFramebufferObject = false;
+    float m_fLineScale = 1.0f;
+    int m_iSphereSlices = 8;
+    unsigned m_uHidden = 0;
+    int m_iOverlayX = 0;    // left edge of the eye's viewport in a side-by-side mode
+    int m_iTextShiftX = 0;  // added to the x of window-placed text (the legend)
     std::string m_pendingOverflow;
     TextRaster m_text;
     std::string m_textError;         // why the font could not be opened, once tried

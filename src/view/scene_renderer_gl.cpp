@@ -2,7 +2,9 @@
 #include "view/camera.h"
 #include "view/gl_api.h"
 #include "view/gl_errors.h"
+#include "view/picture_options.h"
 #include "view/scene_renderer.h"
+#include "view/stereo_modes.h"
 #include "view/trackball.h"
 
 namespace vyr {
@@ -109,6 +111,15 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
             RenderEye(view, kEyeRight);
             location = "OnDraw - SteroInterlaced";
             break;
+        case kStereoAnaglyph:
+            DrawAnaglyph(view);
+            location = "OnDraw - SteroAnaglyph";
+            break;
+        case kStereoCrossEyed:
+        case kStereoWallEyed:
+            DrawSideBySide(view);
+            location = "OnDraw - SteroSideBySide";
+            break;
         default:
             return result;
     }
@@ -178,20 +189,21 @@ void SceneRenderer::Render() {
 }
 
 void SceneRenderer::DrawAll() {
+    glLineWidth(m_fLineScale);
     glEnable(GL_LIGHTING);
     DrawCursor();
     DrawPeaks();
     DrawFoundPeaks();
     glDisable(GL_LIGHTING);
     if (m_scene.m_bMoleculeVisible != 0) {
-        DrawBonds();
+        if ((m_uHidden & kHideBonds) == 0) DrawBonds();
         glEnable(GL_LIGHTING);
-        DrawAtoms();
+        if ((m_uHidden & kHideAtoms) == 0) DrawAtoms();
         glDisable(GL_LIGHTING);
     }
-    if (m_scene.m_bUnitCellVisible != 0) DrawUnitCell();
+    if (m_scene.m_bUnitCellVisible != 0 && (m_uHidden & kHideCell) == 0) DrawUnitCell();
     // The contours unshaded, in their level colours.
-    Draw3DContours();
+    if ((m_uHidden & kHideContours) == 0) Draw3DContours();
     Draw2DMaps();
 }
 

@@ -11,7 +11,8 @@ struct Quaternion {
 
 struct ViewState {
     float m_fTransY = 0, m_fTransX = 0, m_fTransZ = 0;
-    int m_iStereoMode = 0;  // 0 mono, 1 quad-buffer, 2 row-interlaced, 3 column-interlaced
+    int m_iStereoMode =
+        0;  // 0 mono, 1 quad-buffer, 2 row-, 3 column-interlaced, 4 .. 6 see stereo_modes.h
     float m_fAspectY = 1.0f, m_fAspectX = 1.0f;
     bool m_bZoomDrag = false;
     bool m_bAnimation = false;

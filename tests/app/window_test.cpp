@@ -127,6 +127,32 @@ void WindowTest::startsUntitledWithEmptyView() {
     QCOMPARE(frame.focusWidget(), frame.View());  // keys go to the view
 }
 
+// View > Stereo: a radio item per mode, quad-buffer greyed (the view draws
+// into a framebuffer object); choosing a mode switches the view to it.
+void CheckStereoMenu(CMainFrame& frame, QMenu* stereo) {
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    emit stereo->aboutToShow();
+    const QList<QAction*> modes = stereo->actions();
+    QCOMPARE(modes.size(), 7);
+    for (int mode = 0; mode < 7; ++mode) {
+        QVERIFY(modes[mode]->isCheckable());
+        QCOMPARE(modes[mode]->data().toInt(), mode);
+        QCOMPARE(modes[mode]->isEnabled(), mode != 1);
+        QCOMPARE(modes[mode]->isChecked(), mode == 0);
+    }
+    QCOMPARE(modes[4]->text(), QString("&Anaglyph (Red/Cyan)"));
+    modes[4]->trigger();
+    QCOMPARE(frame.View()->m_iStereoMode, 4);
+    modes[1]->trigger();  // greyed: nothing changes
+    QCOMPARE(frame.View()->m_iStereoMode, 4);
+    modes[2]->trigger();
+    QCOMPARE(frame.View()->m_iStereoMode, 2);
+    emit stereo->aboutToShow();
+    QVERIFY(modes[2]->isChecked());
+    QVERIFY(!modes[4]->isChecked());
+}
+
 void WindowTest::menusCarryEveryItemWithItsIdAndText() {
     testing::AppSandbox sandbox;
     CMainFrame frame(0);
@@ -134,7 +160,17 @@ void WindowTest::menusCarryEveryItemWithItsIdAndText() {
     QCOMPARE(menus.size(), static_cast<qsizetype>(kMenus.size()));
     for (std::size_t m = 0; m < kMenus.size(); ++m) {
         QCOMPARE(menus[m]->text(), QString(kMenus[m].title));
-        const QList<QAction*> items = menus[m]->menu()->actions();
+        QList<QAction*> items = menus[m]->menu()->actions();
+        if (QString(kMenus[m].title) == "&View") {
+            // View ends with a separator and the Stereo submenu.
+            QVERIFY(items.size() >= 2);
+            QVERIFY(items[items.size() - 2]->isSeparator());
+            QMenu* stereo = items.last()->menu();
+            QVERIFY(stereo != nullptr);
+            QCOMPARE(items.last()->text(), QString("&Stereo"));
+            items.resize(items.size() - 2);
+            CheckStereoMenu(frame, stereo);
+        }
         QCOMPARE(items.size(), static_cast<qsizetype>(kMenus[m].items.size()));
         for (qsizetype i = 0; i < items.size(); ++i) {
             const Item& want = kMenus[m].items[static_cast<std::size_t>(i)];

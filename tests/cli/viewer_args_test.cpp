@@ -24,6 +24,9 @@ TEST(ViewerArgs, CasesOfTheCommandLine) {
         {{"-v", "a.fou"}, true, 3, {{"a.fou", false}}},
         {{"-s", "-v", "a.fou"}, true, 3, {{"a.fou", false}}},
         {{"-v", "-s", "a.fou"}, true, 1, {{"a.fou", false}}},  // the last option decides
+        {{"-a", "a.fou"}, true, 4, {{"a.fou", false}}},
+        {{"-c"}, true, 5, {}},
+        {{"-s", "-w", "a.fou"}, true, 6, {{"a.fou", false}}},
         {{"-s"}, true, 1, {}},
         {{"my maps/a b.fou"}, true, 0, {{"my maps/a b.fou", false}}},
         {{"a.fou", "b.grd"}, true, 0, {{"a.fou", false}, {"b.grd", true}}},

@@ -12,6 +12,7 @@
 #include "view/camera.h"
 #include "view/gl_api.h"
 #include "view/scene_renderer.h"
+#include "view/stereo_modes.h"
 
 namespace vyr {
 namespace {
@@ -442,16 +443,16 @@ class ContextGL : public ::testing::Test {
         context_.Close();
     }
 
-    HeadlessImage Read() {
+    HeadlessImage Read(int width = kW) {
         HeadlessImage image;
-        image.width = kW;
+        image.width = width;
         image.height = kH;
-        image.rgb.resize(std::size_t(kW) * kH * 3);
+        image.rgb.resize(std::size_t(width) * kH * 3);
         context_.ReadPixels(image.rgb.data());
         return image;
     }
 
-    HeadlessImage OneEye(int eye) {
+    HeadlessImage OneEye(int eye, int width = kW) {
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_DEPTH_TEST);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -459,7 +460,7 @@ class ContextGL : public ::testing::Test {
         renderer_->SetModelView(view_);
         renderer_->RenderScene();
         glFinish();
-        return Read();
+        return Read(width);
     }
 
     HeadlessImage Interlaced(int mode) {
@@ -529,6 +530,70 @@ TEST_F(ContextGL, AFreshContextCompilesItsOwnListsFromAnUpToDateStore) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) green += At(second, x, y) == kGreen;
     EXPECT_GT(green, 50);
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+// The stereo modes for plain screens, compared with each eye drawn alone.
+class FreeStereoGL : public ContextGL {
+  protected:
+    HeadlessImage Drawn(int mode, int width) {
+        if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        view_.m_iStereoMode = mode;
+        EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
+        const DrawResult result = renderer_->OnDraw(view_);
+        EXPECT_TRUE(result.drawn);
+        EXPECT_TRUE(result.errors.empty()) << result.errors[0];
+        return Read(width);
+    }
+    // One eye as a mono window of `width` would draw it.
+    HeadlessImage Alone(int eye, int width) {
+        if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        view_.m_iStereoMode = 0;
+        EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
+        return OneEye(eye, width);
+    }
+};
+
+TEST_F(FreeStereoGL, AnaglyphRedIsTheLeftEyeGreenAndBlueTheRight) {
+    const HeadlessImage both = Drawn(kStereoAnaglyph, kW);
+    const HeadlessImage left = Alone(kEyeLeft, kW), right = Alone(kEyeRight, kW);
+    int wrong = 0, differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb a = At(both, x, y), l = At(left, x, y), r = At(right, x, y);
+            wrong += a.r != l.r || a.g != r.g || a.b != r.b;
+            differing += !(l == r);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(differing, 1000);  // the eyes differ enough for the check to mean something
+}
+
+TEST_F(FreeStereoGL, EachHalfOfSideBySideIsThatEyeAtHalfWidth) {
+    struct Case {
+        int mode, eyeOnLeft;
+    };
+    for (const Case c : {Case{kStereoCrossEyed, kEyeRight}, Case{kStereoWallEyed, kEyeLeft}}) {
+        const HeadlessImage both = Drawn(c.mode, kW);
+        const int leftWidth = kW / 2, rightWidth = kW - leftWidth;
+        const int eyeOnRight = c.eyeOnLeft == kEyeLeft ? kEyeRight : kEyeLeft;
+        const HeadlessImage onLeft = Alone(c.eyeOnLeft, leftWidth);
+        const HeadlessImage onRight = Alone(eyeOnRight, rightWidth);
+        int wrong = 0, drawn = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < leftWidth; ++x) wrong += !(At(both, x, y) == At(onLeft, x, y));
+            for (int x = 0; x < rightWidth; ++x) {
+                wrong += !(At(both, leftWidth + x, y) == At(onRight, x, y));
+                drawn += !(At(onRight, x, y) == kBackground);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "mode " << c.mode;
+        EXPECT_GT(drawn, 1000) << "mode " << c.mode;
+    }
 }
 
 }  // namespace

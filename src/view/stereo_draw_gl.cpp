@@ -1,0 +1,42 @@
+// The stereo modes that need no special hardware: anaglyph through colour
+// masks, and the two side-by-side modes through half-width viewports.
+#include "view/camera.h"
+#include "view/gl_api.h"
+#include "view/scene_renderer.h"
+#include "view/stereo_modes.h"
+
+namespace vyr {
+
+void SceneRenderer::DrawAnaglyph(const ViewState& view) {
+    // Each eye clears and depth-tests only its own channels.
+    glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderEye(view, kEyeLeft);
+    glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderEye(view, kEyeRight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void SceneRenderer::DrawSideBySide(const ViewState& view) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int eye : {kEyeLeft, kEyeRight}) {
+        const EyeViewport v =
+            SideBySideViewport(view.m_iStereoMode, eye, view.m_iWidth, view.m_iHeight);
+        ViewState half = view;
+        // Each half is a window of its own shape.
+        if (!ComputeAspect(v.width, v.height, &half.m_fAspectX, &half.m_fAspectY)) continue;
+        half.m_iWidth = v.width;
+        glViewport(v.x, v.y, v.width, v.height);
+        // Wide lines reach past the viewport: the scissor keeps each eye in its half.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.x, v.y, v.width, v.height);
+        m_iOverlayX = v.x;
+        RenderEye(half, eye);
+    }
+    m_iOverlayX = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, view.m_iWidth, view.m_iHeight);
+}
+
+}  // namespace vyr

@@ -1,7 +1,7 @@
 #include "app/export_offscreen.h"
 
 // The buffer-object prototypes must come before Qt's own OpenGL header.
-#include "view/gl_api.h"
+#include "render/gl_api.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -10,7 +10,7 @@
 
 #include "cli/picture_file.h"
 #include "model/scene.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

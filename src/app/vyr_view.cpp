@@ -8,7 +8,7 @@
 #include "app/ui_seams.h"
 #include "model/data_files.h"
 #include "structure/element_table.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

@@ -1,8 +1,8 @@
 #include "cli/headless_render.h"
 
-#include "cli/egl_context.h"
+#include "render/egl_context.h"
 #include "model/scene.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

@@ -21,7 +21,7 @@
 #include "app_support.h"
 #include "modal_helper.h"
 #include "view/camera.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 using namespace vyr;
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "cli/egl_context.h"
+#include "render/egl_context.h"
 #include "cli/headless_render.h"
 #include "model/scene.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "model/scene.h"
 #include "structure/atom_labels.h"
-#include "view/gl_api.h"
+#include "render/gl_api.h"
 #include "view/legend.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

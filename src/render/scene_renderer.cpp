@@ -1,8 +1,8 @@
 #include "model/scene.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/gl_errors.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/gl_errors.h"
+#include "render/scene_renderer.h"
 #include "view/trackball.h"
 
 namespace vyr {

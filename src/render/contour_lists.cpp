@@ -5,8 +5,8 @@
 #include "contour/tracer.h"
 #include "model/geometry.h"
 #include "model/scene.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

@@ -1,7 +1,7 @@
 // The structure model, peaks, 3D cursor and unit cell in immediate mode.
 #include "model/scene.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

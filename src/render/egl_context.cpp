@@ -1,4 +1,4 @@
-#include "cli/egl_context.h"
+#include "render/egl_context.h"
 
 #define EGL_NO_X11 1
 #include <EGL/egl.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "view/gl_api.h"
+#include "render/gl_api.h"
 
 namespace vyr {
 

@@ -1,14 +1,13 @@
 #include "app/vyr_view.h"
 
-#include <GL/gl.h>
-
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
 #include "app/ui_seams.h"
 #include "model/data_files.h"
-#include "structure/element_table.h"
+#include "render/gl_state.h"
 #include "render/scene_renderer.h"
+#include "structure/element_table.h"
 
 namespace vyr {
 
@@ -111,9 +110,7 @@ bool CVyrView::CheckGrantedFormat() {
     if (m_iStereoMode == 1) {
         granted = false;  // a framebuffer object has a single colour buffer
     } else if (m_iStereoMode == 2 || m_iStereoMode == 3) {
-        GLint stencilBits = 0;
-        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-        granted = stencilBits >= 1;
+        granted = CurrentStencilBits() >= 1;
     }
     if (!granted) {
         ReportContextError(kChoosePixelFormatFailed);
@@ -143,9 +140,7 @@ void CVyrView::paintGL() {
 }
 
 void CVyrView::RecordLastMatrices() {
-    glGetDoublev(GL_MODELVIEW_MATRIX, m_lastModelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, m_lastProjection);
-    glGetIntegerv(GL_VIEWPORT, m_lastViewport);
+    ReadCurrentMatrices(m_lastModelView, m_lastProjection, m_lastViewport);
 }
 
 void CVyrView::OnDestroy() {

@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/headless_render.h"
-#include "cli/picture_file.h"
+#include "export/picture_file.h"
 #include "cli/scene_loader.h"
 #include "model/scene.h"
 #include "view/view_state.h"
@@ -29,7 +29,7 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     const LoadResult load = LoadScene(*scene, options);
     if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
-    HeadlessImage image;
+    RgbImage image;
     const std::string cause = WithoutOverflow(RenderHeadless(*scene, view, &image), image.overflow);
     if (!cause.empty()) {
         std::fprintf(err, "vyr: %s: cannot draw the picture: %s\n", options.outputFile.c_str(),

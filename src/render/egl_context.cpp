@@ -4,11 +4,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "render/gl_api.h"
 
 namespace vyr {
 
@@ -31,7 +28,8 @@ std::string EglFailure(const char* call) {
 EGLDisplay SurfacelessDisplay(std::string* error) {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-        *error = "EGL: Mesa's surfaceless platform (EGL_MESA_platform_surfaceless) is not available";
+        *error =
+            "EGL: Mesa's surfaceless platform (EGL_MESA_platform_surfaceless) is not available";
         return EGL_NO_DISPLAY;
     }
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -62,9 +60,19 @@ EGLConfig ChooseConfig(EGLDisplay display, std::string* error) {
 
 }  // namespace
 
-EglContext::~EglContext() { Close(); }
+EglContext::~EglContext() {
+    Close();
+}
 
 std::string EglContext::Open(int width, int height) {
+    std::string error = OpenContext();
+    if (!error.empty()) return error;
+    error = m_framebuffer.Create(width, height);
+    if (!error.empty()) Close();
+    return error;
+}
+
+std::string EglContext::OpenContext() {
     Close();
     m_previousDisplay = eglGetCurrentDisplay();
     m_previousContext = eglGetCurrentContext();
@@ -92,73 +100,21 @@ std::string EglContext::Open(int width, int height) {
         Close();
         return failure;
     }
-    error = MakeFramebuffer(width, height);
-    if (!error.empty()) Close();
-    return error;
-}
-
-std::string EglContext::MakeFramebuffer(int width, int height) {
-    GLint maxRenderbuffer = 0, maxViewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-    const int maxWidth = std::min<int>(maxRenderbuffer, maxViewport[0]);
-    const int maxHeight = std::min<int>(maxRenderbuffer, maxViewport[1]);
-    if (width < 1 || height < 1 || width > maxWidth || height > maxHeight)
-        return "picture size " + std::to_string(width) + " x " + std::to_string(height) +
-               " outside 1 x 1 to " + std::to_string(maxWidth) + " x " +
-               std::to_string(maxHeight);
-    glGenFramebuffers(1, &m_framebuffer);
-    glGenRenderbuffers(1, &m_colour);
-    glGenRenderbuffers(1, &m_depthStencil);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              m_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(status));
-        DeleteFramebuffer();
-        return std::string("framebuffer object incomplete (status ") + code + ") at " +
-               std::to_string(width) + " x " + std::to_string(height);
-    }
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    m_width = width;
-    m_height = height;
     return {};
 }
 
 std::string EglContext::ResizeFramebuffer(int width, int height) {
     if (!IsOpen()) return "no context open";
-    DeleteFramebuffer();
-    return MakeFramebuffer(width, height);
-}
-
-void EglContext::DeleteFramebuffer() {
-    m_width = m_height = 0;
-    if (m_framebuffer == 0 && m_colour == 0 && m_depthStencil == 0) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_framebuffer != 0) glDeleteFramebuffers(1, &m_framebuffer);
-    if (m_colour != 0) glDeleteRenderbuffers(1, &m_colour);
-    if (m_depthStencil != 0) glDeleteRenderbuffers(1, &m_depthStencil);
-    m_framebuffer = m_colour = m_depthStencil = 0;
+    return m_framebuffer.Create(width, height);
 }
 
 void EglContext::ReadPixels(std::uint8_t* rgb) const {
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    m_framebuffer.ReadPixels(rgb);
 }
 
 void EglContext::Close() {
     if (m_context != nullptr) {
-        DeleteFramebuffer();
+        m_framebuffer.Delete();
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_display, m_context);
         m_context = nullptr;

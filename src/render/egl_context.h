@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "render/framebuffer.h"
+
 namespace vyr {
 
 class EglContext {
-public:
+  public:
     EglContext() = default;
     ~EglContext();  // Close()
     EglContext(const EglContext&) = delete;
@@ -18,6 +20,8 @@ public:
     // width x height framebuffer object. Whatever EGL context was current
     // before is made current again by Close(). Returns "" or the cause.
     std::string Open(int width, int height);
+    // Creates the context and makes it current, with no framebuffer object.
+    std::string OpenContext();
     // Replaces the framebuffer object by one of the new size (contents lost).
     std::string ResizeFramebuffer(int width, int height);
     // The framebuffer's colour as RGB, 3 bytes a pixel, rows bottom-up.
@@ -26,13 +30,10 @@ public:
     void Close();
 
     bool IsOpen() const { return m_context != nullptr; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const { return m_framebuffer.Width(); }
+    int Height() const { return m_framebuffer.Height(); }
 
-private:
-    std::string MakeFramebuffer(int width, int height);
-    void DeleteFramebuffer();
-
+  private:
     void* m_display = nullptr;
     void* m_context = nullptr;
     // The EGL binding current before Open, restored by Close.
@@ -40,10 +41,7 @@ private:
     void* m_previousContext = nullptr;
     void* m_previousDraw = nullptr;
     void* m_previousRead = nullptr;
-    unsigned int m_framebuffer = 0;
-    unsigned int m_colour = 0;
-    unsigned int m_depthStencil = 0;
-    int m_width = 0, m_height = 0;
+    Framebuffer m_framebuffer;
 };
 
 }  // namespace vyr

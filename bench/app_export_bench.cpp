@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/export_offscreen.h"
-#include "cli/picture_file.h"
+#include "export/picture_file.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
 #include "view/camera.h"
@@ -39,10 +39,10 @@ void BM_SaveBmp5000(benchmark::State& state) {
     for (auto _ : state) {
         // The two halves of ExportPicture, timed apart.
         const auto start = std::chrono::steady_clock::now();
-        vyr::HeadlessImage image;
+        vyr::RgbImage image;
         const vyr::OffscreenResult drawn = vyr::RenderOffscreen(*scene, view, size, size, &image);
         const auto mid = std::chrono::steady_clock::now();
-        const std::string written = vyr::cli::WritePictureFile(path, image);
+        const std::string written = vyr::WritePictureFile(path, image);
         const auto end = std::chrono::steady_clock::now();
         if (!drawn.error.empty() || !written.empty()) {
             state.SkipWithError((drawn.error + written).c_str());

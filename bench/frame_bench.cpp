@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "cli/egl_context.h"
 #include "contour/tracer.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
+#include "render/egl_context.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 #include "structure/element_table.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
 #include "view/trackball.h"
 
 namespace vyr {

@@ -13,10 +13,10 @@
 
 namespace {
 
-const vyr::HeadlessImage& Picture(int side) {
-    static std::unique_ptr<vyr::HeadlessImage> image;
+const vyr::RgbImage& Picture(int side) {
+    static std::unique_ptr<vyr::RgbImage> image;
     if (image && image->width == side) return *image;
-    image = std::make_unique<vyr::HeadlessImage>();
+    image = std::make_unique<vyr::RgbImage>();
     vyr::cli::HeadlessOptions options;
     options.files = {VYR_EXAMPLES_DIR "/lidocaine_menthol_omit_O7_N32_64x60x68.fou"};
     options.width = options.heightPx = side;
@@ -29,7 +29,7 @@ const vyr::HeadlessImage& Picture(int side) {
 
 void BM_EncodePng(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const vyr::HeadlessImage& image = Picture(side);
+    const vyr::RgbImage& image = Picture(side);
     if (image.width != side) {
         state.SkipWithError("the picture could not be drawn");
         return;

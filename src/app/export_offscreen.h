@@ -4,7 +4,7 @@
 // size would show with the given view state.
 #include <string>
 
-#include "cli/headless_render.h"
+#include "export/rgb_image.h"
 #include "view/view_state.h"
 
 namespace vyr {
@@ -18,11 +18,11 @@ struct OffscreenResult {
 
 // Draws width x height pixels with `view`'s rotation, translation, zoom and
 // the scene's projection mode and background; `view` itself is not changed.
-// The contours are rebuilt in the new context; the scene's dirty flag stays
+// The contours are uploaded into the new context; the scene's dirty flag stays
 // set afterwards if it was set before (the window's buffers are then still
 // out of date). Whatever context was current before is current again after.
 OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int width, int height,
-                                HeadlessImage* image);
+                                RgbImage* image);
 
 // Draws the picture as above and writes it to `path`: PNG when the name ends
 // in ".png", else a 24-bit BMP, through a temporary file renamed into place.

@@ -13,7 +13,7 @@
 #include "app/recent_files.h"
 #include "app/ui_seams.h"
 #include "app/vyr_view.h"
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 #include "export/signal_cleanup.h"
 
 namespace vyr {

@@ -6,7 +6,7 @@
 #include "app/general_setup_dlg.h"
 #include "app/level_defaults.h"
 #include "app/vyr_view.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

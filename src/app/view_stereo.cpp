@@ -1,7 +1,6 @@
 // Changing the stereo mode while the view runs (View > Stereo).
 #include "app/vyr_view.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/scene_renderer.h"
 #include "view/stereo_modes.h"
 
 namespace vyr {

@@ -1,14 +1,13 @@
 #include "app/vyr_view.h"
 
-#include <GL/gl.h>
-
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
 #include "app/ui_seams.h"
 #include "model/data_files.h"
+#include "render/gl_state.h"
+#include "render/scene_renderer.h"
 #include "structure/element_table.h"
-#include "view/scene_renderer.h"
 
 namespace vyr {
 
@@ -111,9 +110,7 @@ bool CVyrView::CheckGrantedFormat() {
     if (m_iStereoMode == 1) {
         granted = false;  // a framebuffer object has a single colour buffer
     } else if (m_iStereoMode == 2 || m_iStereoMode == 3) {
-        GLint stencilBits = 0;
-        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-        granted = stencilBits >= 1;
+        granted = CurrentStencilBits() >= 1;
     }
     if (!granted) {
         ReportContextError(kChoosePixelFormatFailed);
@@ -124,7 +121,7 @@ bool CVyrView::CheckGrantedFormat() {
 
 void CVyrView::resizeGL(int w, int h) {
     if (!m_renderer) return;
-    glGetIntegerv(GL_STENCIL_BITS, &m_iStencilBits);  // the framebuffer is bound here
+    m_iStencilBits = CurrentStencilBits();  // the framebuffer is bound here
     if (m_iStereoMode != 0 && m_iStereoMode == m_iRequestedStereoMode) CheckGrantedFormat();
     OnSize(PhysicalX(w), PhysicalY(h));
 }
@@ -144,9 +141,7 @@ void CVyrView::paintGL() {
 }
 
 void CVyrView::RecordLastMatrices() {
-    glGetDoublev(GL_MODELVIEW_MATRIX, m_lastModelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, m_lastProjection);
-    glGetIntegerv(GL_VIEWPORT, m_lastViewport);
+    ReadCurrentMatrices(m_lastModelView, m_lastProjection, m_lastViewport);
 }
 
 void CVyrView::OnDestroy() {

@@ -6,8 +6,8 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "command_line/viewer_args.h"
 #include "export/signal_cleanup.h"
-#include "cli/viewer_args.h"
 
 namespace vyr::cli {
 

@@ -2,8 +2,8 @@
 
 #include "cli/commands.h"
 #include "cli/headless_render.h"
-#include "cli/picture_file.h"
 #include "cli/scene_loader.h"
+#include "export/picture_file.h"
 #include "model/scene.h"
 #include "view/view_state.h"
 
@@ -31,7 +31,7 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     const ViewState view = MakeView(options, *scene);
     if (options.background)
         for (int c = 0; c < 3; ++c) scene->m_fBackground[c] = (*options.background)[c];
-    HeadlessImage image;
+    RgbImage image;
     const std::string cause =
         WithoutOverflow(RenderHeadless(*scene, view, &image, options.picture), image.overflow);
     if (!cause.empty()) {

@@ -1,7 +1,7 @@
 #include "cli/scene_loader.h"
 
 #include "cli/commands.h"
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 #include "model/data_files.h"
 #include "model/geometry.h"
 #include "model/map_readers.h"

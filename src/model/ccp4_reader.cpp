@@ -162,6 +162,7 @@ ReadResult ReadCcp4Stream(CDensityScene& scene, std::istream& in, const std::str
                         cell.data[cell.index_q(i * step[0], j * step[1], k * step[2])];
         model.m_Structure.m_iNatoms = 0;
         model.m_Structure.m_iNbonds = 0;
+        return std::string();
     });
     if (result.ok)
         result.warnings.insert(result.warnings.begin(), warnings.begin(), warnings.end());

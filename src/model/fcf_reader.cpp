@@ -88,6 +88,7 @@ ReadResult ReadFcfStream(CDensityScene& scene, std::istream& fcf, const std::str
                             &grid.values[(std::size_t(i) * grid.n[1] + j) * grid.n[2]],
                             sizeof(float) * grid.n[2]);
         FillAtoms(atoms, resName, model.m_Structure);
+        return std::string();
     });
 }
 

@@ -226,7 +226,7 @@ class ExportCommandsTest : public QObject {
         ViewState headlessView = *m_view;
         headlessView.m_iWidth = width;
         headlessView.m_iHeight = height;
-        HeadlessImage headless;
+        RgbImage headless;
         if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
         QCOMPARE(QString::fromStdString(RenderHeadless(*m_view, headlessView, &headless)),
                  QString());

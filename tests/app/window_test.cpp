@@ -20,8 +20,8 @@
 #include "app/vyr_view.h"
 #include "app_support.h"
 #include "modal_helper.h"
+#include "render/scene_renderer.h"
 #include "view/camera.h"
-#include "view/scene_renderer.h"
 
 using namespace vyr;
 

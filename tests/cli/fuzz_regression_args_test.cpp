@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 #include "model/capacities.h"
 #include "run_program.h"
 

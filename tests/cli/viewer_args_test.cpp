@@ -1,6 +1,6 @@
 // The viewer's command line and the choice between the viewer and the
 // headless modes.
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 #include "fuzz_support.h"
 #include "model/map_readers.h"
 

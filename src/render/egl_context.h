@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/framebuffer.h"
+
 namespace vyr {
 
 class EglContext {
@@ -17,10 +19,11 @@ class EglContext {
     // Creates the context, makes it current on this thread and binds a
     // width x height framebuffer object. Whatever EGL context was current
     // before is made current again by Close(). Returns "" or the cause.
-    // With samples > 1 the drawing goes into a multisampled framebuffer of
-    // as many samples as the context grants (up to `samples`), resolved when
-    // read; where none is granted, one sample, without failing.
+    // With samples > 1 the drawing goes into a multisampled framebuffer (see
+    // Framebuffer::Create).
     std::string Open(int width, int height, int samples = 1);
+    // Creates the context and makes it current, with no framebuffer object.
+    std::string OpenContext();
     // Replaces the framebuffer object by one of the new size (contents lost,
     // one sample).
     std::string ResizeFramebuffer(int width, int height);
@@ -30,17 +33,12 @@ class EglContext {
     void Close();
 
     bool IsOpen() const { return m_context != nullptr; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const { return m_framebuffer.Width(); }
+    int Height() const { return m_framebuffer.Height(); }
     // Samples of the drawing framebuffer: 1, or what multisampling granted.
-    int Samples() const { return m_samples; }
+    int Samples() const { return m_framebuffer.Samples(); }
 
   private:
-    std::string MakeFramebuffer(int width, int height);
-    // The multisampled framebuffer drawn into, bound; false leaves the plain one bound.
-    bool MakeMultisampled(int samples);
-    void DeleteFramebuffer();
-
     void* m_display = nullptr;
     void* m_context = nullptr;
     // The EGL binding current before Open, restored by Close.
@@ -48,12 +46,7 @@ class EglContext {
     void* m_previousContext = nullptr;
     void* m_previousDraw = nullptr;
     void* m_previousRead = nullptr;
-    unsigned int m_framebuffer = 0;
-    unsigned int m_colour = 0;
-    unsigned int m_depthStencil = 0;
-    unsigned int m_msFramebuffer = 0, m_msColour = 0, m_msDepthStencil = 0;
-    int m_samples = 1;
-    int m_width = 0, m_height = 0;
+    Framebuffer m_framebuffer;
 };
 
 }  // namespace vyr

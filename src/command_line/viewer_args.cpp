@@ -1,4 +1,4 @@
-#include "cli/viewer_args.h"
+#include "command_line/viewer_args.h"
 
 #include "model/map_readers.h"
 #include "view/stereo_modes.h"

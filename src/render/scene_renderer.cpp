@@ -1,9 +1,10 @@
+#include "render/scene_renderer.h"
+
 #include "model/scene.h"
+#include "render/gl_api.h"
+#include "render/gl_errors.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/gl_errors.h"
 #include "view/picture_options.h"
-#include "view/scene_renderer.h"
 #include "view/stereo_modes.h"
 #include "view/trackball.h"
 

@@ -1,4 +1,6 @@
 // Pictures of small hand-made scenes drawn headless, checked pixel by pixel.
+#include "render/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,12 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "cli/egl_context.h"
 #include "cli/headless_render.h"
 #include "model/scene.h"
+#include "render/egl_context.h"
+#include "render/gl_api.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
 #include "view/stereo_modes.h"
 
 namespace vyr {
@@ -22,7 +23,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-Rgb At(const HeadlessImage& image, int x, int y) {
+Rgb At(const RgbImage& image, int x, int y) {
     const std::uint8_t* p = &image.rgb[(std::size_t(y) * image.width + x) * 3];
     return {p[0], p[1], p[2]};
 }
@@ -97,7 +98,7 @@ TEST(SceneRenderGL, NothingButBackgroundBeforeAMapIsRead) {
     scene->m_bCursorShown = 1;
     scene->m_Peaks.m_iNatoms = 1;
     scene->m_iProjectionMode = 1;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &image), "");
     ASSERT_EQ(image.width, 200);
     ASSERT_EQ(image.rgb.size(), 200u * 200 * 3);
@@ -111,7 +112,7 @@ TEST(SceneRenderGL, CellEdgesAndLevelColoursWhereTheyBelong) {
     FillBlob(*scene);
     SetCell(*scene, 4.5f);  // seen end-on: a square from pixel 10 to 190
     scene->m_iProjectionMode = 1;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &image), "");
     // The scene was out of date before: the window's own lists still are.
     EXPECT_EQ(scene->m_bContoursDirty, 1);
@@ -162,7 +163,7 @@ TEST(SceneRenderGL, TwoDMapCirclesAndFrameInTheSlicePlane) {
     map.m_i2DMapHeight = 7;  // z = -0.25
     scene->m_bUnitCellVisible = 0;
     scene->m_iProjectionMode = 1;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &image), "");
     // The frame spans the grid, -3.75 .. 3.75: pixels 25 .. 175.
     for (int t = 30; t <= 170; t += 10) {
@@ -194,7 +195,7 @@ TEST(SceneRenderGL, AnInvisibleLevelLeavesOnlyItsThreeDContours) {
     scene->m_Model[0].m_Map.m_bLevelVisible[0] = 0;  // green off
     scene->m_bUnitCellVisible = 0;
     scene->m_iProjectionMode = 1;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &image), "");
     int green = 0, blue = 0;
     for (int y = 0; y < 200; ++y)
@@ -207,7 +208,7 @@ TEST(SceneRenderGL, AnInvisibleLevelLeavesOnlyItsThreeDContours) {
 
     // A scene that was up to date stays so: the picture's own rebuild clears the flag again.
     scene->m_bContoursDirty = 0;
-    HeadlessImage again;
+    RgbImage again;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &again), "");
     EXPECT_EQ(scene->m_bContoursDirty, 0);
     EXPECT_EQ(again.rgb, image.rgb);
@@ -223,14 +224,14 @@ void PutAtom(AtomList& list, int n, const char* symbol, float x, float y) {
 }
 
 // Pixels of the 41 x 41 square around (cx, cy) that are not background.
-int Covered(const HeadlessImage& image, int cx, int cy) {
+int Covered(const RgbImage& image, int cx, int cy) {
     int n = 0;
     for (int y = cy - 20; y <= cy + 20; ++y)
         for (int x = cx - 20; x <= cx + 20; ++x) n += !(At(image, x, y) == kBackground);
     return n;
 }
 
-bool NearColour(const HeadlessImage& image, int cx, int cy, Rgb c) {
+bool NearColour(const RgbImage& image, int cx, int cy, Rgb c) {
     for (int y = cy - 1; y <= cy + 1; ++y)
         for (int x = cx - 1; x <= cx + 1; ++x)
             if (At(image, x, y) == c) return true;
@@ -259,7 +260,7 @@ TEST(SceneRenderGL, AtomsBondsPeaksAndCursor) {
     scene->m_bCursorShown = 1;  // at the origin
     ViewState view;
     view.m_iWidth = view.m_iHeight = 200;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
 
     const Rgb oxygen = At(image, 40, 100), hydrogen = At(image, 160, 100);
@@ -317,7 +318,7 @@ TEST(SceneRenderGL, FoundPeaksAsSmallSpheresInTheirOwnColours) {
     // Orthographic at zoom 1: scene (X, Y) at pixel (100 + 50 X, 100 + 50 Y).
     ViewState view;
     view.m_iWidth = view.m_iHeight = 200;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
 
     // Lit, a sphere's pixel is its colour scaled by the diffuse light plus
@@ -359,7 +360,7 @@ TEST(SceneRenderGL, AWidePictureShowsMoreSideways) {
     ViewState view;
     view.m_iWidth = 800;
     view.m_iHeight = 400;
-    HeadlessImage image;
+    RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, view, &image), "");
     ASSERT_EQ(image.width, 800);
     EXPECT_TRUE(IsGrey(At(image, 250, 200)) || IsGrey(At(image, 249, 200)));
@@ -375,7 +376,7 @@ TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsWhatFitted) {
     SetCell(*scene, 4.5f);
     scene->m_iProjectionMode = 1;
     scene->m_Contours.m_iCeiling = 100;
-    HeadlessImage image;
+    RgbImage image;
     const std::string message = RenderHeadless(*scene, OrthoView(), &image);
     EXPECT_NE(message.find("MAXCONTOURLINES"), std::string::npos) << message;
     ASSERT_EQ(image.width, 200);
@@ -443,8 +444,8 @@ class ContextGL : public ::testing::Test {
         context_.Close();
     }
 
-    HeadlessImage Read(int width = kW) {
-        HeadlessImage image;
+    RgbImage Read(int width = kW) {
+        RgbImage image;
         image.width = width;
         image.height = kH;
         image.rgb.resize(std::size_t(width) * kH * 3);
@@ -452,7 +453,7 @@ class ContextGL : public ::testing::Test {
         return image;
     }
 
-    HeadlessImage OneEye(int eye, int width = kW) {
+    RgbImage OneEye(int eye, int width = kW) {
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_DEPTH_TEST);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -463,7 +464,7 @@ class ContextGL : public ::testing::Test {
         return Read(width);
     }
 
-    HeadlessImage Interlaced(int mode) {
+    RgbImage Interlaced(int mode) {
         view_.m_iStereoMode = mode;
         EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
         const DrawResult result = renderer_->OnDraw(view_);
@@ -478,21 +479,21 @@ class ContextGL : public ::testing::Test {
     ViewState view_;
 };
 
-bool SameRow(const HeadlessImage& a, const HeadlessImage& b, int y) {
+bool SameRow(const RgbImage& a, const RgbImage& b, int y) {
     for (int x = 0; x < a.width; ++x)
         if (!(At(a, x, y) == At(b, x, y))) return false;
     return true;
 }
 
-bool SameColumn(const HeadlessImage& a, const HeadlessImage& b, int x) {
+bool SameColumn(const RgbImage& a, const RgbImage& b, int x) {
     for (int y = 0; y < a.height; ++y)
         if (!(At(a, x, y) == At(b, x, y))) return false;
     return true;
 }
 
 TEST_F(ContextGL, RowsZeroTwoFourCarryTheRightEye) {
-    const HeadlessImage both = Interlaced(2);
-    const HeadlessImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
+    const RgbImage both = Interlaced(2);
+    const RgbImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
     int differing = 0;
     for (int y = 0; y < kH; ++y) {
         differing += !SameRow(left, right, y);
@@ -502,8 +503,8 @@ TEST_F(ContextGL, RowsZeroTwoFourCarryTheRightEye) {
 }
 
 TEST_F(ContextGL, ColumnsZeroTwoFourCarryTheRightEye) {
-    const HeadlessImage both = Interlaced(3);
-    const HeadlessImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
+    const RgbImage both = Interlaced(3);
+    const RgbImage left = OneEye(kEyeLeft), right = OneEye(kEyeRight);
     int differing = 0;
     for (int x = 0; x < kW; ++x) {
         differing += !SameColumn(left, right, x);
@@ -515,7 +516,7 @@ TEST_F(ContextGL, ColumnsZeroTwoFourCarryTheRightEye) {
 TEST_F(ContextGL, AFreshContextCompilesItsOwnListsFromAnUpToDateStore) {
     EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
     ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
-    const HeadlessImage first = Read();
+    const RgbImage first = Read();
     ASSERT_EQ(scene_->m_bContoursDirty, 0);
     // A second renderer, as for a new window context, with the scene clean.
     renderer_->ReleaseGL();
@@ -524,7 +525,7 @@ TEST_F(ContextGL, AFreshContextCompilesItsOwnListsFromAnUpToDateStore) {
     renderer_->InitGLStateKeepRotation();
     EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
     ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
-    const HeadlessImage second = Read();
+    const RgbImage second = Read();
     EXPECT_EQ(second.rgb, first.rgb);
     int green = 0;
     for (int y = 0; y < kH; ++y)
@@ -541,7 +542,7 @@ namespace {
 // The stereo modes for plain screens, compared with each eye drawn alone.
 class FreeStereoGL : public ContextGL {
   protected:
-    HeadlessImage Drawn(int mode, int width) {
+    RgbImage Drawn(int mode, int width) {
         if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
         view_.m_iStereoMode = mode;
         EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
@@ -551,7 +552,7 @@ class FreeStereoGL : public ContextGL {
         return Read(width);
     }
     // One eye as a mono window of `width` would draw it.
-    HeadlessImage Alone(int eye, int width) {
+    RgbImage Alone(int eye, int width) {
         if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
         view_.m_iStereoMode = 0;
         EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
@@ -560,8 +561,8 @@ class FreeStereoGL : public ContextGL {
 };
 
 TEST_F(FreeStereoGL, AnaglyphRedIsTheLeftEyeGreenAndBlueTheRight) {
-    const HeadlessImage both = Drawn(kStereoAnaglyph, kW);
-    const HeadlessImage left = Alone(kEyeLeft, kW), right = Alone(kEyeRight, kW);
+    const RgbImage both = Drawn(kStereoAnaglyph, kW);
+    const RgbImage left = Alone(kEyeLeft, kW), right = Alone(kEyeRight, kW);
     int wrong = 0, differing = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -578,11 +579,11 @@ TEST_F(FreeStereoGL, EachHalfOfSideBySideIsThatEyeAtHalfWidth) {
         int mode, eyeOnLeft;
     };
     for (const Case c : {Case{kStereoCrossEyed, kEyeRight}, Case{kStereoWallEyed, kEyeLeft}}) {
-        const HeadlessImage both = Drawn(c.mode, kW);
+        const RgbImage both = Drawn(c.mode, kW);
         const int leftWidth = kW / 2, rightWidth = kW - leftWidth;
         const int eyeOnRight = c.eyeOnLeft == kEyeLeft ? kEyeRight : kEyeLeft;
-        const HeadlessImage onLeft = Alone(c.eyeOnLeft, leftWidth);
-        const HeadlessImage onRight = Alone(eyeOnRight, rightWidth);
+        const RgbImage onLeft = Alone(c.eyeOnLeft, leftWidth);
+        const RgbImage onRight = Alone(eyeOnRight, rightWidth);
         int wrong = 0, drawn = 0;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < leftWidth; ++x) wrong += !(At(both, x, y) == At(onLeft, x, y));

@@ -1,7 +1,7 @@
 // The structure model, picked and found peaks, 3D cursor and unit cell in immediate mode.
 #include "model/scene.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 
@@ -78,7 +78,7 @@ void SceneRenderer::DrawFoundPeaks() {
     GLUquadric* quadric = Quadric(m_foundPeakQuadric);
     for (const FoundPeak& peak : m_scene.m_FoundPeaks) {
         glColor3fv(peak.minimum ? kFoundMinimumColor : kFoundMaximumColor);
-        Sphere(quadric, peak.cart, kFoundPeakRadius);
+        Sphere(quadric, peak.cart, kFoundPeakRadius, m_iSphereSlices);
     }
 }
 

@@ -1,8 +1,8 @@
 // The stereo modes that need no special hardware: anaglyph through colour
 // masks, and the two side-by-side modes through half-width viewports.
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 #include "view/camera.h"
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
 #include "view/stereo_modes.h"
 
 namespace vyr {

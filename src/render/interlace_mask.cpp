@@ -1,7 +1,7 @@
 // The stencil patterns of the interlaced stereo modes: stencil 1 on every
 // second pixel row or column, drawn once per resize and used by every frame.
-#include "view/gl_api.h"
-#include "view/scene_renderer.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 
 namespace vyr {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "model/scene.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 #include "structure/atom_labels.h"
-#include "view/gl_api.h"
 #include "view/legend.h"
-#include "view/scene_renderer.h"
 
 namespace vyr {
 

@@ -1,14 +1,13 @@
-#include "cli/picture_file.h"
+#include "export/picture_file.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "cli/headless_render.h"
 #include "export/atomic_file.h"
 #include "export/bmp_format.h"
 #include "export/png_format.h"
 
-namespace vyr::cli {
+namespace vyr {
 
 bool IsPngPath(const std::string& path) {
     if (path.size() < 4) return false;
@@ -17,7 +16,7 @@ bool IsPngPath(const std::string& path) {
     return ending == ".png";
 }
 
-std::string WritePictureFile(const std::string& path, const HeadlessImage& image) {
+std::string WritePictureFile(const std::string& path, const RgbImage& image) {
     const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 3;
     if (image.width < 1 || image.height < 1 || image.rgb.size() != bytes)
         return path + ": the drawn picture is incomplete";
@@ -30,4 +29,4 @@ std::string WritePictureFile(const std::string& path, const HeadlessImage& image
         path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-}  // namespace vyr::cli
+}  // namespace vyr

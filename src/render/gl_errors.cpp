@@ -1,4 +1,4 @@
-#include "view/gl_errors.h"
+#include "render/gl_errors.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

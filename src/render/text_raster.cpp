@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "view/text_raster.h"
+#include "render/text_raster.h"
 
 namespace vyr {
 

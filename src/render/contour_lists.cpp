@@ -5,9 +5,9 @@
 #include "contour/tracer.h"
 #include "model/geometry.h"
 #include "model/scene.h"
-#include "view/gl_api.h"
+#include "render/gl_api.h"
+#include "render/scene_renderer.h"
 #include "view/picture_options.h"
-#include "view/scene_renderer.h"
 
 namespace vyr {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "view/text_raster.h"
+#include "render/text_raster.h"
 #include "view/view_state.h"
 
 typedef struct GLUquadric GLUquadric;

@@ -3,15 +3,13 @@
 // 24-bit BMP. The file replaces an existing one only once it is complete.
 #include <string>
 
-namespace vyr {
-struct HeadlessImage;
-}
+#include "export/rgb_image.h"
 
-namespace vyr::cli {
+namespace vyr {
 
 bool IsPngPath(const std::string& path);
 
 // Returns "" on success, else "PATH: cause".
-std::string WritePictureFile(const std::string& path, const HeadlessImage& image);
+std::string WritePictureFile(const std::string& path, const RgbImage& image);
 
-}  // namespace vyr::cli
+}  // namespace vyr

@@ -1,0 +1,33 @@
+#pragma once
+// The picture of the scene drawn off-screen into the current OpenGL context:
+// what a window of that size would show with the given view state, in mono.
+// The window's picture export and the headless picture both draw through it.
+#include <string>
+
+#include "export/rgb_image.h"
+#include "view/picture_options.h"
+#include "view/view_state.h"
+
+namespace vyr {
+
+class CDensityScene;
+
+struct ImageResult {
+    std::string error;     // nothing was drawn: the cause; "" when the picture was drawn
+    std::string messages;  // OpenGL errors and a contour overflow met while drawing, one a line
+};
+
+// Draws width x height pixels with `view`'s rotation, translation, zoom and
+// the scene's projection mode and background into a framebuffer object of
+// its own, and reads them into `image` (its overflow too). `view` itself is
+// not changed. The contours are uploaded into this context; the scene's
+// dirty flag stays set afterwards if it was set before (a window's buffers
+// are then still out of date). Needs a current context. `options` chooses the
+// stereo mode (view.m_iStereoMode is not used; quad-buffer draws mono),
+// multisampling, scaled lines and hidden parts; `samples`, when given,
+// receives the samples granted.
+ImageResult RenderToImage(CDensityScene& scene, const ViewState& view, int width, int height,
+                          RgbImage* image, const PictureOptions& options = {},
+                          int* samples = nullptr);
+
+}  // namespace vyr

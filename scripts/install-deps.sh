@@ -12,7 +12,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick
   povray povray-includes
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   locales
 )
 

@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Every source file in the project's format.
+git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' |
+    xargs -0 clang-format --dry-run -Werror
+
 cmake --preset release
 cmake --build --preset release
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release

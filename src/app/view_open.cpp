@@ -16,7 +16,9 @@ namespace vyr {
 namespace {
 
 constexpr const char* kOpenFilter =
-    "Asci FOU Files (*.fou)|*.fou|GSAS GRD Files (*.grd)|*.grd|All Files (*.*)|*.*||";
+    "Asci FOU Files (*.fou)|*.fou|GSAS GRD Files (*.grd)|*.grd|"
+    "CCP4/MRC Maps (*.ccp4 *.map *.mrc)|*.ccp4;*.map;*.mrc|"
+    "SHELXL Refinement (*.fcf)|*.fcf|All Files (*.*)|*.*||";
 
 // A name that exists but is no regular file (FIFO, device, folder); a missing
 // file is left to the reader, which names it.

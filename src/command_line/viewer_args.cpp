@@ -55,6 +55,8 @@ const char* UsageText() {
            "       vyr --pov FILE [--pov-header FILE] [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY\n"
            "       vyr --probe x,y,z [--] PRIMARY [SECONDARY]\n"
+           "       vyr --find-peaks [--threshold T] [--max N] [--peaks FILE] [--shelx FILE] [--] "
+           "MAP\n"
            "       vyr --help | --version\n"
            "Try 'vyr --help' for more information.\n";
 }

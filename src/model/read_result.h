@@ -13,8 +13,8 @@ struct ReadResult {
     // Element symbols that matched no element row, with their atom counts.
     std::vector<std::pair<std::string, int>> unknownElements;
     std::vector<std::string> warnings;  // human-readable, one per issue
-    double readMs = 0;    // wall-clock milliseconds of reading the file
-    double deriveMs = 0;  // of the derivations after the read
+    double readMs = 0;                  // wall-clock milliseconds of reading the file
+    double deriveMs = 0;                // of the derivations after the read
 };
 
 }  // namespace vyr

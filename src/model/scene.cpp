@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kLevelColors[2][3][3] = {
     {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}},  // primary: green, blue, red
-    {{1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f}},  // secondary: yellow, cyan, magenta
+    {{1.0f, 1.0f, 0.0f},
+     {0.0f, 1.0f, 1.0f},
+     {1.0f, 0.0f, 1.0f}},  // secondary: yellow, cyan, magenta
 };
 
 }  // namespace
@@ -37,7 +39,8 @@ CDensityScene::CDensityScene() {
     m_Peaks.m_Atom = m_peakStorage.get();
     for (int m = 0; m < 2; ++m)
         for (int l = 0; l < 3; ++l)
-            for (int c = 0; c < 3; ++c) m_Contours.m_contours3D[m].m_levelColor[l][c] = kLevelColors[m][l][c];
+            for (int c = 0; c < 3; ++c)
+                m_Contours.m_contours3D[m].m_levelColor[l][c] = kLevelColors[m][l][c];
 }
 
 }  // namespace vyr

@@ -17,7 +17,7 @@ using namespace vyr;
 class PrefsCommandsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<CVyrView> m_view;
     QTemporaryDir m_logDir;
     QStringList m_messages;
@@ -45,7 +45,7 @@ private:
         return {m_view->m_fBackground[0], m_view->m_fBackground[1], m_view->m_fBackground[2]};
     }
 
-private slots:
+  private slots:
     // The diagnostic log of the map reads goes to a temporary folder.
     void initTestCase() {
         QVERIFY(m_logDir.isValid());

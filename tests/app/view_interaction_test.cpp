@@ -18,7 +18,9 @@ using namespace vyr;
 namespace {
 
 constexpr const char* kOpenFilter =
-    "Asci FOU Files (*.fou)|*.fou|GSAS GRD Files (*.grd)|*.grd|All Files (*.*)|*.*||";
+    "Asci FOU Files (*.fou)|*.fou|GSAS GRD Files (*.grd)|*.grd|"
+    "CCP4/MRC Maps (*.ccp4 *.map *.mrc)|*.ccp4;*.map;*.mrc|"
+    "SHELXL Refinement (*.fcf)|*.fcf|All Files (*.*)|*.*||";
 
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -106,7 +108,8 @@ void ViewInteractionTest::openCommandsReadBothModels() {
         QCOMPARE(spec.filter, QString(kOpenFilter));
     }
     QCOMPARE(QtFilterFromPipes(kOpenFilter),
-             QString("Asci FOU Files (*.fou);;GSAS GRD Files (*.grd);;All Files (*.*)"));
+             QString("Asci FOU Files (*.fou);;GSAS GRD Files (*.grd);;CCP4/MRC Maps (*.ccp4 "
+                     "*.map *.mrc);;SHELXL Refinement (*.fcf);;All Files (*.*)"));
     QCOMPARE(view->m_Model[0].m_bLoaded, 1);
     QCOMPARE(view->m_Model[0].m_Map.m_iMapType, 0);
     QCOMPARE(view->m_Model[1].m_bLoaded, 1);

@@ -146,7 +146,10 @@ void Place(const Grid& grid, Candidate& cand) {
     GridToCart(cand.grid, grid.map, cand.cart);
     if (grid.periodic) {
         for (int a = 0; a < 3; ++a)
-            cand.frac[a] = static_cast<float>(double(cand.grid[a]) / grid.axis[a].period);
+            cand.frac[a] = IsPeriodicCellMap(grid.map)
+                               ? static_cast<float>(grid.map.m_fAxis[a][0] +
+                                                    double(cand.grid[a]) * grid.map.m_fAxis[a][1])
+                               : static_cast<float>(double(cand.grid[a]) / grid.axis[a].period);
     } else {
         CartToFrac(cand.cart, grid.map, cand.frac);
     }

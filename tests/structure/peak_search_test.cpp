@@ -217,6 +217,49 @@ TEST_F(PeakSearch, GrdFacePeaksAreFoundOnceAndWrapIntoTheCell) {
     }
 }
 
+TEST_F(PeakSearch, PeriodicCellMapsWrapWithoutARepeatedFace) {
+    // A CCP4-style cell map: 20 points per axis at spacing 1/20, point 19
+    // next to point 0. A peak on the corner and one just below the far face
+    // are each found once, at fractions in [0, 1).
+    DensityMap& map = Map();
+    map.m_iMapType = 2;
+    map.m_iNx = map.m_iNy = map.m_iNz = 20;
+    for (int a = 0; a < 3; ++a) map.m_fAxis[a][0] = 0, map.m_fAxis[a][1] = 1.0f / 20;
+    const float ortho[9] = {10, 0, 0, 0, 10, 0, 0, 0, 10};
+    std::copy_n(ortho, 9, map.m_fOrtho);
+    for (float& s : map.m_fOriginShift) s = 0.5f;
+    const double centres[2][3] = {{0, 0, 0}, {19.6, 5, 5}};
+    const double heights[2] = {3.0, 2.0};
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            for (int k = 0; k < 20; ++k) {
+                double v = 0;
+                for (int p = 0; p < 2; ++p) {
+                    double r2 = 0;
+                    const int g[3] = {i, j, k};
+                    for (int a = 0; a < 3; ++a) {
+                        double d = std::fabs(g[a] - centres[p][a]);
+                        d = std::min(d, 20 - d);  // nearest periodic image
+                        r2 += d * d;
+                    }
+                    v += heights[p] * std::exp(-r2 / (2 * 2.0 * 2.0));
+                }
+                map.m_fGrid[i][j][k] = static_cast<float>(v);
+            }
+    ComputeMapStatistics(map);
+    const std::vector<FoundPeak> peaks = FindPeaks(Model(), DefaultPeakSearch(map));
+    ASSERT_EQ(peaks.size(), 2u);
+    for (int p = 0; p < 2; ++p)
+        for (int a = 0; a < 3; ++a) {
+            double d = std::fabs(peaks[p].grid[a] - centres[p][a]);
+            d = std::min(d, 20 - d);
+            EXPECT_LT(d, 0.06) << p << " " << a;
+            EXPECT_GE(peaks[p].frac[a], 0.0f);
+            EXPECT_LT(peaks[p].frac[a], 1.0f);
+        }
+    EXPECT_NEAR(peaks[1].frac[0], 0.98, 0.003);
+}
+
 TEST_F(PeakSearch, PeaksCloserThanHalfAnAngstromToAStrongerOneAreDropped) {
     // Two spikes two grid steps apart: 0.4 A at spacing 0.2, 0.6 A at 0.3.
     struct Case {

@@ -12,6 +12,7 @@
 
 #include "export/pov_writer.h"
 #include "model/scene.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kHeaderBytes = std::size_t{128} << 20;
 
-// Peak resident memory in MB since the last ResetPeak.
-double PeakMB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using vyr::bench::PeakMB;
+using vyr::bench::ResetPeak;
 
 void BM_PovHeaderCopy(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("vyr_pov_bench_" + std::to_string(getpid()));

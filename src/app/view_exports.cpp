@@ -38,6 +38,7 @@ void CVyrView::OnSaveBmp() {
     CSaveImageDlg dialog(this);
     dialog.m_iImageWidth = kDefaultImageWidth;
     dialog.m_iImageHeight = kDefaultImageHeight;
+    dialog.SetViewShape(width(), height());
     if (dialog.exec() != QDialog::Accepted) return;
 
     FileDialogSpec spec;

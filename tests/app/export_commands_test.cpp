@@ -1,6 +1,7 @@
 // "Save BMP" and "Save POV-Ray input" through the view: the "Save Image"
 // dialog, the file dialog, the picture drawn off-screen in a context of its
 // own, and the window left as it was.
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -257,6 +258,101 @@ class ExportCommandsTest : public QObject {
         QCOMPARE(SaveBmp("320", "240"), QStringList());
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
                  QImage(m_chosenPath).convertToFormat(QImage::Format_RGB32));
+    }
+
+    // "Same shape as the view", off by default: with it checked, the side
+    // typed sets the other to the window's 300 x 200 ratio, and the picture
+    // saved has the sizes the dialog shows.
+    void sameShapeAsTheView_data() {
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<QString>("field");  // typed into: "width", "height" or none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("off: the other side stays") << false << "width"
+                                                   << "900"
+                                                   << "900"
+                                                   << "480"
+                                                   << "";
+        QTest::newRow("checking fits the height to 640") << true << ""
+                                                         << ""
+                                                         << "640"
+                                                         << "427"
+                                                         << "";
+        QTest::newRow("width sets the height") << true << "width"
+                                               << "900"
+                                               << "900"
+                                               << "600"
+                                               << "";
+        QTest::newRow("height sets the width") << true << "height"
+                                               << "100"
+                                               << "150"
+                                               << "100"
+                                               << "";
+        QTest::newRow("rounded to the nearest") << true << "width"
+                                                << "1001"
+                                                << "1001"
+                                                << "667"
+                                                << "";
+        QTest::newRow("never below 1") << true << "width"
+                                       << "1"
+                                       << "1"
+                                       << "1"
+                                       << "";
+        QTest::newRow("no integer: the other keeps the last") << true << "width"
+                                                              << "9x"
+                                                              << "9x"
+                                                              << "6"
+                                                              << "Please enter an integer.";
+        QTest::newRow("followed past 5000 is refused")
+            << true << "height"
+            << "4000"
+            << "6000"
+            << "4000"
+            << "Please enter an integer between 1 and 5000.";
+    }
+    void sameShapeAsTheView() {
+        QFETCH(bool, check);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, refusal);
+        MakeView(0);
+        QCOMPARE(m_view->size(), QSize(300, 200));
+        m_chosenPath = m_dir.filePath("shaped.png");
+        QFile::remove(m_chosenPath);
+        QStringList refusals;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CSaveImageDlg*>(modal);
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->SameShapeCheck()->text(), QString("Same shape as the view"));
+            QVERIFY(!dialog->SameShapeCheck()->isChecked());
+            if (check) QTest::mouseClick(dialog->SameShapeCheck(), Qt::LeftButton);
+            QCOMPARE(dialog->SameShapeCheck()->isChecked(), check);
+            if (!field.isEmpty()) {
+                QLineEdit* edit = field == "width" ? dialog->WidthEdit() : dialog->HeightEdit();
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);  // typed key by key, as a user does
+            }
+            QCOMPARE(dialog->WidthEdit()->text(), width);
+            QCOMPARE(dialog->HeightEdit()->text(), height);
+            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                refusals = m_messages;
+                m_messages.clear();
+                dialog->reject();
+            }
+        });
+        m_view->OnSaveBmp();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(refusals, QStringList({refusal}));
+            QVERIFY(!QFile::exists(m_chosenPath));
+            return;
+        }
+        QVERIFY2(refusals.isEmpty() && m_messages.isEmpty(), qPrintable(m_messages.join("\n")));
+        QCOMPARE(QImage(m_chosenPath).size(), QSize(width.toInt(), height.toInt()));
     }
 
     void unwritableFileIsReportedAndKeepsTheOldOne() {

@@ -1,6 +1,7 @@
 // Renders an exported scene with POV-Ray itself and the shipped header, and
 // checks the picture: no parse or render error, the peaks where the screen's
-// projection puts them, the level colours where the contours are.
+// projection puts them, the level colours where the contours are, nothing
+// nearer than the screen's near clipping plane.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,15 +124,39 @@ void AddAtom(AtomList& list, const char* symbol, float x, float y, float z) {
     a.fCart[2] = z;
 }
 
+// Renders dir/scene.pov at kW x kH into *img with the installed POV-Ray,
+// failing the test on an error.
+void RenderPov(const fs::path& dir, Image* img) {
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + dir.string() +
+                                "' povray +Iscene.pov +Oscene.ppm +FP +W" + std::to_string(kW) +
+                                " +H" + std::to_string(kH) +
+                                " -D -V +L/usr/share/povray-3.7/include >povray.log 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream logFile(dir / "povray.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
+    EXPECT_EQ(log.str().find("Parse Error"), std::string::npos) << log.str();
+    ASSERT_TRUE(ReadPpm((dir / "scene.ppm").string(), img));
+    ASSERT_EQ(img->w, kW);
+    ASSERT_EQ(img->h, kH);
+}
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("vyr_povray_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 TEST(PovRayRender, ExportedSceneRendersLikeTheScreen) {
     if (std::system("command -v povray >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "povray not installed";
     const std::string header = FindDataFile(kPovHeaderName);
     ASSERT_TRUE(fs::exists(header)) << header;
 
-    const fs::path dir = fs::temp_directory_path() / ("vyr_povray_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshDir("screen");
 
     CDensityScene scene;
     MakeBlobMap(scene);
@@ -152,21 +177,9 @@ TEST(PovRayRender, ExportedSceneRendersLikeTheScreen) {
     const ExportResult written = WritePovScene(scene, identity, header, pov);
     ASSERT_TRUE(written.ok) << written.error;
 
-    const std::string command = "cd '" + dir.string() + "' && HOME='" + dir.string() +
-                                "' povray +Iscene.pov +Oscene.ppm +FP +W" + std::to_string(kW) +
-                                " +H" + std::to_string(kH) +
-                                " -D -V +L/usr/share/povray-3.7/include >povray.log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "povray.log");
-    std::stringstream log;
-    log << logFile.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
-    EXPECT_EQ(log.str().find("Parse Error"), std::string::npos) << log.str();
-
     Image img;
-    ASSERT_TRUE(ReadPpm((dir / "scene.ppm").string(), &img));
-    ASSERT_EQ(img.w, kW);
-    ASSERT_EQ(img.h, kH);
+    RenderPov(dir, &img);
+    if (HasFatalFailure()) return;
 
     // Each peak's yellow pixels are centred where the screen draws it.
     for (const auto& p : peaks) {
@@ -208,6 +221,58 @@ TEST(PovRayRender, ExportedSceneRendersLikeTheScreen) {
             const unsigned char* p = img.At(x, y);
             EXPECT_EQ(p[0] + p[1] + p[2], 0) << x << "," << y;
         }
+    fs::remove_all(dir);
+}
+
+// A cell running past the eye: its front face lies between the near plane
+// (eye-frame z = 15) and the eye, its face behind it up and away from the
+// middle. The screen clips the front face's edges, one of which crosses the
+// picture's middle a few units from the eye, a thick rod without the clip;
+// the rendered scene shows nothing there either, while the edges behind the
+// near plane still show where the screen draws them.
+TEST(PovRayRender, NothingNearerThanTheNearPlane) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "povray not installed";
+    const std::string header = FindDataFile(kPovHeaderName);
+    ASSERT_TRUE(fs::exists(header)) << header;
+    const fs::path dir = FreshDir("near");
+
+    CDensityScene scene;
+    scene.m_bUnitCellVisible = 1;
+    const float front[4][3] = {{-4, 0, 20}, {4, 0, 20}, {4, 0.5f, 20}, {-4, 0.5f, 20}};
+    const float back[3] = {0, 6, -30};  // from each front corner to its back corner
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 3; ++k) {
+            scene.m_fCellCorner[c][k] = front[c][k];
+            scene.m_fCellCorner[c + 4][k] = front[c][k] + back[k];
+        }
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const ExportResult written =
+        WritePovScene(scene, identity, header, (dir / "scene.pov").string());
+    ASSERT_TRUE(written.ok) << written.error;
+    Image img;
+    RenderPov(dir, &img);
+    if (HasFatalFailure()) return;
+
+    auto lit = [&](int x, int y) {
+        const unsigned char* p = img.At(x, y);
+        return p[0] + p[1] + p[2] > 30;
+    };
+    // The front edge at y = 0 would cross the middle 9 pixels thick
+    // (radius 0.025 at 2.5 units from the eye).
+    int middle = 0;
+    for (int y = kH / 2 - 40; y < kH / 2 + 40; ++y)
+        for (int x = kW / 2 - 40; x < kW / 2 + 40; ++x) middle += lit(x, y);
+    EXPECT_EQ(middle, 0);
+    // An edge from the front face to the back one shows where the screen
+    // draws its point at z = 0, halfway behind the near plane.
+    const float onEdge[3] = {-4, 4, 0};
+    double col, row;
+    Project(onEdge, &col, &row);
+    int seen = 0;
+    for (int y = int(row) - 3; y <= int(row) + 3; ++y)
+        for (int x = int(col) - 3; x <= int(col) + 3; ++x) seen += lit(x, y);
+    EXPECT_GT(seen, 0) << col << "," << row;
     fs::remove_all(dir);
 }
 

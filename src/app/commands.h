@@ -1,6 +1,6 @@
 #pragma once
 // The program's command resources: identifiers, menu texts, status-bar
-// prompts (text after "\n" is the button's tooltip), menu 128 and toolbar 128.
+// prompts (text after "\n" is the button's tooltip), the menu bar and the toolbar.
 #include <vector>
 
 namespace vyr {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_hooks.h"
 #include "app/main_frame.h"
 #include "app/recent_files.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "command_line/viewer_args.h"
 #include "export/signal_cleanup.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/prefs_exchange.h"
+#include "app/dialog_data_exchange.h"
 
 namespace vyr {
 

@@ -54,6 +54,5 @@ const std::vector<int>& ToolbarButtons();  // ID_SEPARATOR for a separator
 constexpr const char* kAppTitle = "Vyr";
 constexpr const char* kIdleText = "Ready";
 constexpr const char* kUntitled = "Untitled";
-constexpr const char* kVersionText = "Vyr Version 1.0.26";
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_data_exchange.h"
+#include "view/picture_options.h"
 
 namespace vyr {
 
@@ -39,9 +40,9 @@ CSaveImageDlg::CSaveImageDlg(QWidget* parent) : QDialog(parent) {
 
 void CSaveImageDlg::DoDataExchange(CDataExchange& dx) {
     dx.Text(m_pWidth, m_iImageWidth);
-    dx.MinMax(m_pWidth, m_iImageWidth, kMinImageSize, kMaxImageSize);
+    dx.MinMax(m_pWidth, m_iImageWidth, kMinImageSide, kMaxImageSide);
     dx.Text(m_pHeight, m_iImageHeight);
-    dx.MinMax(m_pHeight, m_iImageHeight, kMinImageSize, kMaxImageSize);
+    dx.MinMax(m_pHeight, m_iImageHeight, kMinImageSide, kMaxImageSide);
 }
 
 bool CSaveImageDlg::UpdateData(bool saveAndValidate) {

@@ -1,6 +1,6 @@
 #pragma once
 // "Save Image": the width and height of the bitmap to write, integers from
-// 1 to 5000. The caller sets the members before exec().
+// kMinImageSide to kMaxImageSide. The caller sets the members before exec().
 #include <QDialog>
 
 class QLineEdit;
@@ -9,9 +9,6 @@ class QPushButton;
 namespace vyr {
 
 class CDataExchange;
-
-constexpr int kMinImageSize = 1;
-constexpr int kMaxImageSize = 5000;
 
 class CSaveImageDlg : public QDialog {
     Q_OBJECT

@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/toolbar_icons.h"
+#include "model/program_version.h"
 
 namespace vyr {
 

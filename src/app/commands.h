@@ -1,6 +1,6 @@
 #pragma once
 // The program's command resources: identifiers, menu texts, status-bar
-// prompts (text after "\n" is the button's tooltip), menu 128 and toolbar 128.
+// prompts (text after "\n" is the button's tooltip), the menu bar and the toolbar.
 #include <vector>
 
 namespace vyr {
@@ -54,6 +54,5 @@ const std::vector<int>& ToolbarButtons();  // ID_SEPARATOR for a separator
 constexpr const char* kAppTitle = "Vyr";
 constexpr const char* kIdleText = "Ready";
 constexpr const char* kUntitled = "Untitled";
-constexpr const char* kVersionText = "Vyr Version 1.0.26";
 
 }  // namespace vyr

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/prefs_exchange.h"
+#include "app/dialog_data_exchange.h"
 
 namespace vyr {
 

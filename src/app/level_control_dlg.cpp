@@ -16,9 +16,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/dialog_data_exchange.h"
 #include "app/level_arithmetic.h"
 #include "app/level_updown.h"
-#include "app/prefs_exchange.h"
 #include "model/map_model.h"
 #include "model/sigma_levels.h"
 

@@ -31,7 +31,7 @@ enum ScrollRequest {
     SB_ENDSCROLL = 8,
 };
 
-// wParam of the close request.
+// How the dialog was closed: the second argument of LevelDlgClose.
 constexpr int kLevelDlgClosedByOk = 1;
 constexpr int kLevelDlgClosedByCancel = 2;
 
@@ -93,9 +93,9 @@ class CLevelControlDlg : public QDialog {
     int m_b2DMap = 0;
 
   signals:
-    // The posted messages: change (wParam 1) and close (1 after OK, 2 after Cancel).
-    void LevelDlgChange(int map, int wParam);
-    void LevelDlgClose(int map, int wParam);
+    // Queued to the view: a change (code 1) and the close (1 after OK, 2 after Cancel).
+    void LevelDlgChange(int map, int code);
+    void LevelDlgClose(int map, int code);
 
   protected:
     void DoDataExchange(CDataExchange& dx);

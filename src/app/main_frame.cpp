@@ -70,8 +70,8 @@ void CMainFrame::CreateMenus() {
     Action(ID_ANIMATION)->setCheckable(true);
     Action(ID_ATOM_LABELS)->setCheckable(true);
     Action(ID_LEGEND)->setCheckable(true);
-    // Ctrl+N re-creates the empty document; the other standard keys of the
-    // framework have no command here. No key writes the document.
+    // Ctrl+N re-creates the empty document; no other standard shortcut has a
+    // command here. No key writes the document.
     auto* newDocument = new QAction(this);
     newDocument->setShortcut(QKeySequence("Ctrl+N"));
     newDocument->setShortcutContext(Qt::WindowShortcut);

@@ -1,5 +1,5 @@
 #pragma once
-// The main frame: menu 128, toolbar 128 and the status bar around the view.
+// The main frame: the menu bar, the toolbar and the status bar around the view.
 // Every command but About, Exit, New and the two bar switches goes to the view.
 #include <QMainWindow>
 #include <QMap>

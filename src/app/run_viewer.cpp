@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_hooks.h"
 #include "app/main_frame.h"
 #include "app/recent_files.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
+#include "command_line/exit_status.h"
 #include "command_line/viewer_args.h"
 #include "export/signal_cleanup.h"
 
@@ -56,7 +57,7 @@ int RunViewer(int argc, char** argv) {
     const cli::ViewerArgs parsed = cli::ParseViewerArgs(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "vyr: %s\n%s", parsed.error.c_str(), cli::UsageText());
-        return 2;
+        return kExitFailure;
     }
     const std::string reason = NoDisplayReason();
     if (!reason.empty()) {
@@ -64,7 +65,7 @@ int RunViewer(int argc, char** argv) {
                      "vyr: %s; to draw the picture without a display use\n"
                      "     vyr --output FILE.bmp [--size WxH] PRIMARY [SECONDARY]\n",
                      reason.c_str());
-        return 1;
+        return kExitCannotRun;
     }
 
     QApplication app(argc, argv);
@@ -78,7 +79,7 @@ int RunViewer(int argc, char** argv) {
     if (!view->StartupError().empty()) {
         std::fprintf(stderr, "vyr: %s\n", view->StartupError().c_str());
         ShowMessage(nullptr, QString::fromStdString(view->StartupError()));
-        return 1;
+        return kExitCannotRun;
     }
     std::vector<std::string> files;
     for (const cli::ViewerFile& file : parsed.files) files.push_back(file.path);

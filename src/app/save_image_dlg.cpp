@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/prefs_exchange.h"
+#include "app/dialog_data_exchange.h"
+#include "view/picture_options.h"
 
 namespace vyr {
 
@@ -71,9 +72,9 @@ void CSaveImageDlg::FollowShape(QLineEdit* typed, QLineEdit* other, bool typedIs
 
 void CSaveImageDlg::DoDataExchange(CDataExchange& dx) {
     dx.Text(m_pWidth, m_iImageWidth);
-    dx.MinMax(m_pWidth, m_iImageWidth, kMinImageSize, kMaxImageSize);
+    dx.MinMax(m_pWidth, m_iImageWidth, kMinImageSide, kMaxImageSide);
     dx.Text(m_pHeight, m_iImageHeight);
-    dx.MinMax(m_pHeight, m_iImageHeight, kMinImageSize, kMaxImageSize);
+    dx.MinMax(m_pHeight, m_iImageHeight, kMinImageSide, kMaxImageSide);
 }
 
 bool CSaveImageDlg::UpdateData(bool saveAndValidate) {

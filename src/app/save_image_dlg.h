@@ -1,8 +1,8 @@
 #pragma once
 // "Save Image": the width and height of the bitmap to write, integers from
-// 1 to 5000. The caller sets the members before exec(). With "Same shape as
-// the view" checked, typing one side sets the other to the view's
-// width/height ratio (SetViewShape gives the view's size).
+// kMinImageSide to kMaxImageSide. The caller sets the members before exec().
+// With "Same shape as the view" checked, typing one side sets the other to the
+// view's width/height ratio (SetViewShape gives the view's size).
 #include <QDialog>
 
 class QCheckBox;
@@ -12,9 +12,6 @@ class QPushButton;
 namespace vyr {
 
 class CDataExchange;
-
-constexpr int kMinImageSize = 1;
-constexpr int kMaxImageSize = 5000;
 
 class CSaveImageDlg : public QDialog {
     Q_OBJECT

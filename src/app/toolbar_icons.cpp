@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/commands.h"
+#include "model/level_colors.h"
 
 namespace vyr {
 
@@ -36,7 +37,13 @@ void DrawBadge(QPainter& p, const QString& text, const QColor& color) {
     p.drawText(QRect(8, 0, 8, 8), Qt::AlignCenter, text);
 }
 
-void DrawLevels(QPainter& p, const QColor (&colors)[3]) {
+QColor LevelColor(int map, int level) {
+    const float* c = kLevelColors[map][level];
+    return QColor::fromRgbF(c[0], c[1], c[2]);
+}
+
+void DrawLevels(QPainter& p, int map) {
+    const QColor colors[3] = {LevelColor(map, 0), LevelColor(map, 1), LevelColor(map, 2)};
     for (int n = 0; n < 3; ++n) {
         p.setPen(Qt::NoPen);
         p.setBrush(colors[n]);
@@ -91,16 +98,12 @@ QPixmap Paint(int id) {
             p.drawLine(12, 1, 12, 7);
             p.drawLine(9, 4, 15, 4);
             break;
-        case ID_LEVEL_CONTROL_PRIMARY: {
-            const QColor colors[3] = {Qt::green, Qt::blue, Qt::red};
-            DrawLevels(p, colors);
+        case ID_LEVEL_CONTROL_PRIMARY:
+            DrawLevels(p, 0);
             break;
-        }
-        case ID_LEVEL_CONTROL_SECONDARY: {
-            const QColor colors[3] = {Qt::yellow, Qt::cyan, Qt::magenta};
-            DrawLevels(p, colors);
+        case ID_LEVEL_CONTROL_SECONDARY:
+            DrawLevels(p, 1);
             break;
-        }
         case ID_APP_ABOUT: {
             DrawSphere(p, QRectF(1, 0, 14, 14), QColor(40, 90, 200));
             QFont font = p.font();
@@ -130,7 +133,7 @@ QPixmap ProgramPicture(int size) {
     pixmap.fill(Qt::black);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colors[3] = {Qt::green, Qt::blue, Qt::red};
+    const QColor colors[3] = {LevelColor(0, 0), LevelColor(0, 1), LevelColor(0, 2)};
     const QPointF centre(size * 0.5, size * 0.5);
     for (int n = 0; n < 3; ++n) {
         const double r = size * (0.42 - 0.12 * n);

@@ -1,9 +1,9 @@
 // The view's export commands: the POV-Ray scene and the bitmap of any size.
 #include <QFile>
 
+#include "app/dialog_hooks.h"
 #include "app/export_offscreen.h"
 #include "app/save_image_dlg.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "export/pov_writer.h"
 

@@ -3,7 +3,7 @@
 // dialogs' posted change and close requests.
 #include "app/cmd_ui.h"
 #include "app/level_control_dlg.h"
-#include "app/level_opening.h"
+#include "app/level_dialog_values.h"
 #include "app/vyr_view.h"
 
 namespace vyr {

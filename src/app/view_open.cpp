@@ -3,10 +3,10 @@
 
 #include <QFile>
 
+#include "app/dialog_hooks.h"
 #include "app/level_control_dlg.h"
 #include "app/level_defaults.h"
-#include "app/level_opening.h"
-#include "app/ui_seams.h"
+#include "app/level_dialog_values.h"
 #include "app/vyr_view.h"
 #include "model/map_readers.h"
 #include "model/sigma_levels.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/cmd_ui.h"
-#include "app/ui_seams.h"
+#include "app/dialog_hooks.h"
 #include "app/vyr_view.h"
 #include "model/log.h"
 #include "structure/peak_file.h"

@@ -2,7 +2,7 @@
 // legend, centring on the map or the cursor, and the readout after a pick.
 #include "app/cmd_ui.h"
 #include "app/level_control_dlg.h"
-#include "app/level_opening.h"
+#include "app/level_dialog_values.h"
 #include "app/vyr_view.h"
 #include "model/log.h"
 #include "model/sigma_levels.h"

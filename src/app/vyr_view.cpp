@@ -3,7 +3,7 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
-#include "app/ui_seams.h"
+#include "app/dialog_hooks.h"
 #include "model/data_files.h"
 #include "render/gl_state.h"
 #include "render/scene_renderer.h"

@@ -76,41 +76,40 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     const int* LastViewport() const { return m_lastViewport; }
 
     // Commands. The frame routes every menu item and toolbar button here.
-    void OnOpenPrimary();    // 57601
-    void OnOpenSecondary();  // 32773
-    void OnSavePeakList();   // 32778
-    void OnAddPeak();        // 32776
-    void OnClearPeaks();     // 32777
-    void OnAnimation();      // 32784
+    void OnOpenPrimary();
+    void OnOpenSecondary();
+    void OnSavePeakList();
+    void OnAddPeak();
+    void OnClearPeaks();
+    void OnAnimation();
     void OnUpdateAddPeak(CCmdUI* cmdUI);
-    void OnUpdatePeakList(CCmdUI* cmdUI);  // 32777 and 32778
+    void OnUpdatePeakList(CCmdUI* cmdUI);  // Clear Peaks and Save Peak List
     void OnUpdateAnimation(CCmdUI* cmdUI);
 
     // Level dialogs, preferences and exports; defined in view_levels.cpp,
     // view_prefs.cpp and view_exports.cpp.
-    void OnLevelControlPrimary();    // 32771
-    void OnLevelControlSecondary();  // 32774
+    void OnLevelControlPrimary();
+    void OnLevelControlSecondary();
     void OnUpdateLevelPrimary(CCmdUI* cmdUI);
     void OnUpdateLevelSecondary(CCmdUI* cmdUI);
-    void OnSaveBmp();          // 32772
-    void OnBackgroundColor();  // 32785
-    void OnGeneralSetup();     // 32786
-    void OnSavePovray();       // 32788
-
+    void OnSaveBmp();
+    void OnBackgroundColor();
+    void OnGeneralSetup();
+    void OnSavePovray();
     // The peak search; defined in view_found_peaks.cpp.
-    void OnFindPeaks();   // 32790: shows the peak table
-    void OnSnapCursor();  // 32791
+    void OnFindPeaks();  // shows the peak table
+    void OnSnapCursor();
     void OnUpdateFindPeaks(CCmdUI* cmdUI);
     void OnUpdateSnapCursor(CCmdUI* cmdUI);
     // The peak table, made on first use; a child of the frame.
     CPeakTableDlg* PeakTable() const { return m_pPeakTableDlg; }
     // Reading the map: sigma levels, labels, legend, centring, and the
     // readout after a pick; defined in view_reading.cpp.
-    void OnLevelsBySigma();   // 32840
-    void OnAtomLabels();      // 32841
-    void OnLegend();          // 32842
-    void OnCentreOnMap();     // 32843
-    void OnCentreOnCursor();  // 32844
+    void OnLevelsBySigma();
+    void OnAtomLabels();
+    void OnLegend();
+    void OnCentreOnMap();
+    void OnCentreOnCursor();
     void OnUpdateLevelsBySigma(CCmdUI* cmdUI);
     void OnUpdateCentreOnCursor(CCmdUI* cmdUI);
 

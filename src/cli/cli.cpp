@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "command_line/viewer_args.h"
 #include "export/signal_cleanup.h"
+#include "model/program_version.h"
 
 namespace vyr::cli {
 
@@ -28,7 +29,7 @@ int RunHeadless(const std::vector<std::string>& args) {
             std::fputs(HelpText(), stdout);
             return kExitOk;
         case HeadlessMode::kVersion:
-            std::puts("Vyr " VYR_VERSION);
+            std::printf("Vyr %s\n", kVersion);
             return kExitOk;
         case HeadlessMode::kInfo:
             return RunInfo(o, stdout, stderr);

@@ -1,16 +1,14 @@
 #pragma once
-// The headless modes of `vyr`. Each returns the process exit status: 0 done,
-// 2 a file that cannot be read or written, 3 a contour list overflowed (the
-// output then holds what fit). Messages go to `err`, prefixed "vyr: ".
+// The headless modes of `vyr`. Each returns the process exit status
+// (exit_status.h): 0 done, 1 the element table cannot be read, 2 a file that
+// cannot be read or written, 3 a contour list overflowed (the output then
+// holds what fit). Messages go to `err`, prefixed "vyr: ".
 #include <cstdio>
 
 #include "cli/options.h"
+#include "command_line/exit_status.h"
 
 namespace vyr::cli {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 2;   // wrong call, or a file that cannot be read or written
-constexpr int kExitOverflow = 3;  // a contour list reached the store's ceiling
 
 // Prints one JSON object describing the maps to `out`.
 int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err);

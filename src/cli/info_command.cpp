@@ -56,10 +56,10 @@ int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
     const LoadResult load = LoadScene(*scene, options);
     if (!load.ok) return ReportLoadFailure(load, err);
     const auto t0 = std::chrono::steady_clock::now();
-    const BuildResult build = BuildContours(*scene);
+    UpdateContours(*scene);  // a loaded scene needs its store built
+    const BuildResult& build = scene->m_Contours.m_lastBuild;
     const double contourMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    scene->m_bContoursDirty = 0;
 
     Json doc;
     doc["maps"] = Json::array();

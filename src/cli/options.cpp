@@ -14,6 +14,7 @@
 #include "model/capacities.h"
 #include "model/map_readers.h"
 #include "model/sigma_levels.h"
+#include "view/picture_options.h"
 #include "view/stereo_modes.h"
 
 namespace vyr::cli {
@@ -25,8 +26,6 @@ namespace fs = std::filesystem;
 // No sound call has more arguments than a full peak list takes (--peak x,y,z
 // per peak) and a few dozen more; a longer one is refused before parsing.
 constexpr std::size_t kMaxArguments = 2 * MAXATOMS + 64;
-
-constexpr int kMaxImageSide = 5000;
 
 bool ParseFloat(const char* first, const char* last, float* out) {
     if (first != last && *first == '+') ++first;
@@ -181,7 +180,8 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
         o.height = k;
     }
     if (app.count("--size") && !ParseSize(raw.size, &o.width, &o.heightPx))
-        return "--size wants WxH with integers from 1 to 5000, not '" + raw.size + "'";
+        return "--size wants WxH with integers from " + std::to_string(kMinImageSide) + " to " +
+               std::to_string(kMaxImageSide) + ", not '" + raw.size + "'";
     if (app.count("--zoom")) {
         const char* z = raw.zoom.data();
         if (!ParseFloat(z, z + raw.zoom.size(), &o.zoom) || !(o.zoom > 0))
@@ -471,7 +471,8 @@ bool ParseSize(const std::string& text, int* width, int* height) {
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
     if (!ParseInt(text.substr(0, x), &w) || !ParseInt(text.substr(x + 1), &h)) return false;
-    if (w < 1 || w > kMaxImageSide || h < 1 || h > kMaxImageSide) return false;
+    if (w < kMinImageSide || w > kMaxImageSide || h < kMinImageSide || h > kMaxImageSide)
+        return false;
     *width = w;
     *height = h;
     return true;
@@ -554,8 +555,9 @@ VIEW options:
                     scaled so that the whole box stays in view at any rotation
                     (--zoom then scales that fitted size)
 
-Exit status: 0 done, 2 wrong call or a file that cannot be read or written,
-3 a contour list overflowed (the output holds what fit).
+Exit status: 0 done, 1 the element table cannot be read, 2 wrong call or a
+file that cannot be read or written, 3 a contour list overflowed (the output
+holds what fit).
 )";
 }
 

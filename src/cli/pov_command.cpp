@@ -17,8 +17,8 @@ int RunPov(const HeadlessOptions& options, std::FILE* err) {
     if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
     // As the window's repaint before an export: contours rebuilt, modelview set.
-    const BuildResult build = BuildContours(*scene);
-    scene->m_bContoursDirty = 0;
+    UpdateContours(*scene);
+    const BuildResult& build = scene->m_Contours.m_lastBuild;
     float modelview[16];
     ModelViewMatrix(view, modelview);
 

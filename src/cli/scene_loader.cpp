@@ -41,6 +41,7 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
     const ReadResult table = ReadElementTable(scene, result.elementTable);
     if (!table.ok) {
         result.error = table.error;
+        result.cannotRun = true;
         return result;
     }
     result.elementTableWarnings = table.warnings;
@@ -86,7 +87,7 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
 
 int ReportLoadFailure(const LoadResult& load, std::FILE* err) {
     std::fprintf(err, "vyr: %s\n%s", load.error.c_str(), load.wrongCall ? UsageText() : "");
-    return kExitFailure;
+    return load.cannotRun ? kExitCannotRun : kExitFailure;
 }
 
 ViewState MakeView(const HeadlessOptions& options, CDensityScene& scene) {

@@ -20,6 +20,7 @@ struct LoadResult {
     bool ok = false;
     std::string error;              // "FILE: line N: cause", when !ok
     bool wrongCall = false;         // the error is the call's (an option the map refuses)
+    bool cannotRun = false;         // the element table cannot be read
     std::vector<ReadResult> reads;  // one per map read, in model order
     std::string elementTable;       // the element table's path
     std::vector<std::string> elementTableWarnings;

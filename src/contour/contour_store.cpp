@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "contour/trace_workspace.h"
+#include "contour/tracer.h"
 
 namespace vyr {
 

@@ -2,6 +2,7 @@
 // The contour line store: unconnected straight segments per map, kind and level.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "model/capacities.h"
 #include "model/zeroed_block.h"
@@ -39,14 +40,24 @@ struct ContourSet {
 // when the memory for growing cannot be had.
 bool ReserveSegments(ContourSet& set, int level, std::uint32_t count);
 
-class TraceWorkspace;  // the tracer's reusable scratch space and worker threads
+// What a rebuild of the store reports.
+struct BuildResult {
+    bool overflow = false;
+    std::string message;  // the overflow message of the direction, when overflow
+};
+
+class ContourBuilder;  // the tracer with its scratch space and worker threads
 
 struct ContourStore {
-    ContourSet m_contours3D[2];                   // [map]: every slice of the three directions
-    ContourSet m_contours2D[2];                   // [map]: the single 2D-map slice
-    std::uint32_t m_iCeiling = kContourCeiling;   // lowered by tests
-    ZeroedBlock<ContourSegment> m_initial;        // 12 x MAXCONTOURLINES slots
-    std::unique_ptr<TraceWorkspace> m_workspace;  // made by the first rebuild
+    ContourSet m_contours3D[2];                  // [map]: every slice of the three directions
+    ContourSet m_contours2D[2];                  // [map]: the single 2D-map slice
+    std::uint32_t m_iCeiling = kContourCeiling;  // lowered by tests
+    ZeroedBlock<ContourSegment> m_initial;       // 12 x MAXCONTOURLINES slots
+    // Counts the rebuilds: a renderer holding another number has buffers of
+    // an older content (0: never built).
+    std::uint64_t m_generation = 0;
+    BuildResult m_lastBuild;                    // what the last rebuild reported
+    std::unique_ptr<ContourBuilder> m_builder;  // made by the first BuildContours
 
     ContourStore();
     ~ContourStore();

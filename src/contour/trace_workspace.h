@@ -1,6 +1,6 @@
 #pragma once
-// Scratch space of the contour tracer, kept by the store between rebuilds so
-// that a rebuild allocates nothing once the first one has sized everything.
+// Scratch space and worker threads of the contour tracer, owned by a
+// ContourBuilder.
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +67,7 @@ struct ScanTask {
 
 class TraceWorkspace {
   public:
-    TraceWorkspace() : pool(TraceThreadCount()) {}
+    explicit TraceWorkspace(int threads) : pool(threads) {}
 
     TracePool pool;
     MapPlan plan[2];

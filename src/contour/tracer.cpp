@@ -133,6 +133,11 @@ const char* OverflowMessage(int direction) {
     }
 }
 
+std::string OverflowText(const BuildResult& built) {
+    if (!built.overflow) return {};
+    return built.message.empty() ? std::string("contour store overflow") : built.message;
+}
+
 int TraceCell(const PlanePoint c[4], const double d[4], double level, PlanePoint seg[2][2]) {
     return ms::TraceCellCore(c, d, level, seg);
 }
@@ -141,10 +146,31 @@ PlanePoint EdgePoint(double level, PlanePoint A, PlanePoint B, double dA, double
     return ms::EdgePointCore(level, A, B, dA, dB);
 }
 
+ContourBuilder::ContourBuilder(int threads)
+    : m_workspace(std::make_unique<TraceWorkspace>(std::max(1, threads))) {}
+
+ContourBuilder::~ContourBuilder() = default;
+
+int ContourBuilder::Threads() const {
+    return m_workspace->pool.Threads();
+}
+
 BuildResult BuildContours(CDensityScene& scene) {
     ContourStore& store = scene.m_Contours;
-    if (!store.m_workspace) store.m_workspace = std::make_unique<TraceWorkspace>();
-    TraceWorkspace& ws = *store.m_workspace;
+    if (!store.m_builder) store.m_builder = std::make_unique<ContourBuilder>(TraceThreadCount());
+    return store.m_builder->Build(scene);
+}
+
+bool UpdateContours(CDensityScene& scene) {
+    if (scene.m_bContoursDirty == 0) return false;
+    BuildContours(scene);
+    scene.m_bContoursDirty = 0;
+    return true;
+}
+
+BuildResult ContourBuilder::Build(CDensityScene& scene) {
+    ContourStore& store = scene.m_Contours;
+    TraceWorkspace& ws = *m_workspace;
     for (int m = 0; m < 2; ++m) {
         for (int l = 0; l < 3; ++l) {
             store.m_contours3D[m].m_iNcontourlines[l] = 0;
@@ -210,6 +236,8 @@ BuildResult BuildContours(CDensityScene& scene) {
         result.overflow = true;
         result.message = OverflowMessage(std::min(first % kPhases, 2));
     }
+    ++store.m_generation;
+    store.m_lastBuild = result;
     return result;
 }
 

@@ -1,24 +1,51 @@
 #pragma once
 // Marching-squares tracing of both maps at their three levels into the store.
+#include <memory>
 #include <string>
+
+#include "contour/contour_store.h"
 
 namespace vyr {
 
 class CDensityScene;
+class TraceWorkspace;
 
 // The slicing directions: the grid axis held constant (0 = i, 1 = j, 2 = k).
 enum SliceDirection { kSliceI = 0, kSliceJ = 1, kSliceK = 2 };
 
-struct BuildResult {
-    bool overflow = false;
-    std::string message;  // the overflow message of the direction, when overflow
+// Traces the contour store with its own scratch space and worker threads, kept
+// between rebuilds so that a rebuild allocates nothing once the first one has
+// sized everything. The store comes out the same whatever the thread count.
+class ContourBuilder {
+  public:
+    // threads counts the calling thread too; 1 traces on the caller alone.
+    explicit ContourBuilder(int threads);
+    ~ContourBuilder();
+    ContourBuilder(const ContourBuilder&) = delete;
+    ContourBuilder& operator=(const ContourBuilder&) = delete;
+
+    int Threads() const;
+    // Refills the whole contour store from both maps: per map the three
+    // slicing directions (only when a level is visible) and the 2D-map slice.
+    // A level list grows past MAXCONTOURLINES as needed; only a list that
+    // would reach the store's ceiling stops there, and the first such overflow
+    // is reported. The result is kept in the store, whose generation advances.
+    BuildResult Build(CDensityScene& scene);
+
+  private:
+    std::unique_ptr<TraceWorkspace> m_workspace;
 };
 
-// Refills the whole contour store from both maps: per map the three slicing
-// directions (only when a level is visible) and the 2D-map slice. A level list
-// grows past MAXCONTOURLINES as needed; only a list that would reach the
-// store's ceiling stops there, and the first such overflow is reported.
+// Build with the store's own builder (TraceThreadCount threads, made on first use).
 BuildResult BuildContours(CDensityScene& scene);
+
+// Rebuilds the store when the scene says it needs it (its contours-dirty flag,
+// set by model and level changes) and clears the flag. Returns true when it
+// rebuilt.
+bool UpdateContours(CDensityScene& scene);
+
+// What to show for a build: its overflow message, "" when it did not overflow.
+std::string OverflowText(const BuildResult& built);
 
 // The overflow message of a slicing direction (the 2D-map slice uses kSliceK).
 const char* OverflowMessage(int direction);

@@ -2,18 +2,9 @@
 
 #include <cstddef>
 
+#include "model/level_colors.h"
+
 namespace vyr {
-
-namespace {
-
-constexpr float kLevelColors[2][3][3] = {
-    {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}},  // primary: green, blue, red
-    {{1.0f, 1.0f, 0.0f},
-     {0.0f, 1.0f, 1.0f},
-     {1.0f, 0.0f, 1.0f}},  // secondary: yellow, cyan, magenta
-};
-
-}  // namespace
 
 MapStorage MapStorage::Allocate() {
     MapStorage s;

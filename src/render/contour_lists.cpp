@@ -1,6 +1,6 @@
 // The contour "display lists" of the scene as vertex buffers: one buffer of
-// GL_LINES vertices per map, kind and level, uploaded once per rebuild in the
-// current context and replayed on every frame. The store's segments are
+// GL_LINES vertices per map, kind and level, uploaded in the current context
+// once per generation of the store and replayed on every frame. The store's segments are
 // already pairs of points, so each level list uploads as it lies.
 #include "contour/tracer.h"
 #include "model/geometry.h"
@@ -30,9 +30,7 @@ std::string SceneRenderer::RebuildContours() {
     const BuildResult built = BuildContours(m_scene);
     // After an overflow the lists keep what fitted; that part is still shown.
     CompileContourLists();
-    if (built.overflow)
-        return built.message.empty() ? std::string("contour store overflow") : built.message;
-    return {};
+    return OverflowText(built);
 }
 
 void SceneRenderer::CompileContourLists() {
@@ -41,6 +39,7 @@ void SceneRenderer::CompileContourLists() {
         m_bBuffersMade = true;
     }
     const ContourStore& store = m_scene.m_Contours;
+    m_uploadedGeneration = store.m_generation;
     for (int m = 0; m < 2; ++m) {
         const DensityMap& map = m_scene.m_Model[m].m_Map;
         const bool shown2D = map.m_b2DMapShown != 0;

@@ -1,7 +1,5 @@
 #include "render/render_to_image.h"
 
-#include <cstdint>
-
 #include "model/scene.h"
 #include "render/framebuffer.h"
 #include "render/gl_api.h"
@@ -43,12 +41,10 @@ ImageResult RenderToImage(CDensityScene& scene, const ViewState& view, int width
     ViewState mono = view;
     mono.m_iStereoMode = options.stereoMode == kStereoQuadBuffer ? kStereoMono : options.stereoMode;
     renderer.OnSize(mono, width, height);
-    // The contours must be compiled in this context. The flag is kept set
-    // if it was: the window's own buffers are then still out of date.
-    const std::int32_t wasDirty = scene.m_bContoursDirty;
-    scene.m_bContoursDirty = 1;
+    // The store is traced only when out of date; either way it is uploaded
+    // into this context, and its overflow, if any, belongs to the picture.
+    renderer.SetReportStoredOverflow(true);
     const DrawResult drawn = renderer.OnDraw(mono);
-    if (wasDirty != 0) scene.m_bContoursDirty = 1;
     image->width = width;
     image->height = height;
     image->overflow = drawn.overflow;

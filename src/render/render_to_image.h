@@ -20,9 +20,9 @@ struct ImageResult {
 // Draws width x height pixels with `view`'s rotation, translation, zoom and
 // the scene's projection mode and background into a framebuffer object of
 // its own, and reads them into `image` (its overflow too). `view` itself is
-// not changed. The contours are uploaded into this context; the scene's
-// dirty flag stays set afterwards if it was set before (a window's buffers
-// are then still out of date). Needs a current context. `options` chooses the
+// not changed. The contour store is rebuilt only if the scene needs it (a
+// window then uploads the new generation at its next repaint) and uploaded
+// into this context. Needs a current context. `options` chooses the
 // stereo mode (view.m_iStereoMode is not used; quad-buffer draws mono),
 // multisampling, scaled lines and hidden parts; `samples`, when given,
 // receives the samples granted.

@@ -1,5 +1,6 @@
 #include "render/scene_renderer.h"
 
+#include "contour/tracer.h"
 #include "model/scene.h"
 #include "render/gl_api.h"
 #include "render/gl_errors.h"
@@ -177,14 +178,16 @@ bool SceneRenderer::RenderScene() {
 
 void SceneRenderer::Render() {
     if (m_scene.m_bMapLoaded == 0) return;
-    if (m_scene.m_bContoursDirty != 0) {
-        std::string overflow = RebuildContours();
-        if (!overflow.empty()) m_pendingOverflow = std::move(overflow);
-        m_scene.m_bContoursDirty = 0;
-    } else if (!m_bBuffersMade) {
-        // A context that has not drawn the scene yet: the store is up to
-        // date, only this context's buffers are missing.
+    const bool rebuilt = UpdateContours(m_scene);
+    const ContourStore& store = m_scene.m_Contours;
+    const bool first = !m_bBuffersMade;
+    if (first || m_uploadedGeneration != store.m_generation) {
         CompileContourLists();
+        // A context that only catches up with an up-to-date store (a new
+        // window context) has nothing new to report.
+        const bool report = rebuilt || !first || m_bReportStoredOverflow;
+        if (report && store.m_lastBuild.overflow)
+            m_pendingOverflow = OverflowText(store.m_lastBuild);
     }
     DrawAll();
 }

@@ -4,6 +4,7 @@
 // scene drawing. Every operation needs this renderer's context current.
 // Messages (OpenGL errors, a contour-store overflow) are returned, never
 // shown: the caller decides how to show them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,17 @@ class SceneRenderer {
     void SetModelView(const ViewState& view);
     bool RenderScene();
 
-    // Scene drawing: rebuild when dirty, then everything.
+    // Scene drawing: the store rebuilt when the scene needs it, uploaded when
+    // this context holds another generation of it, then everything.
     void Render();
     // BuildContours, then CompileContourLists. Returns the overflow message,
-    // "" if none; after an overflow no contours are drawn.
+    // "" if none; after an overflow the lists keep, and show, what fitted.
     std::string RebuildContours();
     // Uploads the contour store into this context's vertex buffers.
     void CompileContourLists();
+    // A picture's renderer: the overflow of the store's last build is reported
+    // with the first upload too, not only after a rebuild or a newer store.
+    void SetReportStoredOverflow(bool report) { m_bReportStoredOverflow = report; }
     void DrawAll();
     void DrawCursor();
     void DrawPeaks();
@@ -139,6 +144,8 @@ class SceneRenderer {
     bool m_bFrameShown[2] = {false, false};
     float m_frame[2][4][3] = {};  // 2D-map frame corners per map
     bool m_bBuffersMade = false;
+    std::uint64_t m_uploadedGeneration = 0;  // the store's generation in the buffers
+    bool m_bReportStoredOverflow = false;
 
     GLUquadric* m_cursorQuadric = nullptr;
     GLUquadric* m_peakQuadric = nullptr;

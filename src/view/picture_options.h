@@ -15,6 +15,10 @@ enum HiddenPart : unsigned {
     kHideContours = 1u << 5,  // the 3D contours
 };
 
+// The sides of a picture export, in pixels, in the window and on the command line.
+inline constexpr int kMinImageSide = 1;
+inline constexpr int kMaxImageSide = 5000;
+
 struct PictureOptions {
     int stereoMode = 0;  // as the view's; quad-buffer draws mono
     int samples = 1;     // multisampling asked for; the context may grant fewer

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "../view/test_maps.h"
-#include "app/ui_seams.h"
+#include "app/dialog_hooks.h"
 
 namespace vyr::testing {
 

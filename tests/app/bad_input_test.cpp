@@ -25,7 +25,7 @@ using namespace vyr;
 namespace {
 
 const char* const kQuartz = "quartz_SiO2_rho_48x46x50.fou";
-const QString kCorpus = QDir::cleanPath(QStringLiteral(VYR_TEST_DATA_DIR "/../fuzz/corpus"));
+const QString kCorpus = QStringLiteral(VYR_FUZZ_DIR "/corpus");
 
 // Pixels that are not the black background.
 int LitPixels(const QImage& image) {

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/dialog_hooks.h"
 #include "app/save_image_dlg.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "cli/headless_render.h"
 #include "export/pov_writer.h"

@@ -13,12 +13,12 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/dialog_hooks.h"
 #include "app/level_arithmetic.h"
 #include "app/level_control_dlg.h"
-#include "app/level_opening.h"
+#include "app/level_dialog_values.h"
 #include "app/level_updown.h"
 #include "app/run_viewer.h"
-#include "app/ui_seams.h"
 #include "model/map_model.h"
 
 using namespace vyr;

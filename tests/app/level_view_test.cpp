@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "app/cmd_ui.h"
+#include "app/dialog_hooks.h"
 #include "app/level_control_dlg.h"
 #include "app/level_updown.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
 
 using namespace vyr;

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/dialog_hooks.h"
 #include "app/general_setup_dlg.h"
-#include "app/ui_seams.h"
 #include "app/vyr_view.h"
 #include "modal_helper.h"
 

@@ -97,12 +97,13 @@ TEST(Errors, TruncatedMapNamesTheFileAndLine) {
 }
 
 TEST(Errors, MissingElementTableIsNamed) {
-    // The program copied into an empty folder finds no atompar2.txt beside it.
+    // The program copied into an empty folder finds no atompar2.txt beside it:
+    // it cannot run, status 1 as in the viewer (not 2, a wrong call).
     TempDir dir;
     const std::filesystem::path copy = dir / "vyr";
     std::filesystem::copy_file(VYR_BINARY, copy);
     const ProgramRun run = RunProgram(copy.string(), {"--info", Example("tiny_ijk_3x3x3.fou")});
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vyr: " + (dir / "atompar2.txt").string() + ": No such file or directory\n");
     EXPECT_EQ(run.out, "");
 }

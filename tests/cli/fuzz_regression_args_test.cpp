@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<fs::path> CommandLineFiles() {
-    const fs::path root = fs::path(VYR_TEST_DATA_DIR).parent_path() / "fuzz";
+    const fs::path root = fs::path(VYR_FUZZ_DIR);
     std::vector<fs::path> files;
     for (const char* kind : {"corpus", "regressions"}) {
         const fs::path dir = root / kind / "command_line";

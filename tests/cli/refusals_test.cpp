@@ -165,7 +165,7 @@ TEST(Refusals, DataFilesMustBeRegularFiles) {
     fs::copy_file(VYR_BINARY, program);
     ASSERT_EQ(mkfifo((dir / "atompar2.txt").c_str(), 0600), 0);
     const ProgramRun table = RunProgram(program.string(), {"--info", kTiny});
-    EXPECT_EQ(table.status, 2);
+    EXPECT_EQ(table.status, 1);  // as a missing table: the program cannot run
     EXPECT_EQ(table.err, "vyr: " + (dir / "atompar2.txt").string() + " is not a regular file\n");
 }
 

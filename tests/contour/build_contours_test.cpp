@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "contour_test_util.h"
 
@@ -255,6 +256,96 @@ TEST(BuildContours, LevelsOutsideTheValueRangeGiveNothing) {
         EXPECT_EQ(scene->m_Contours.m_contours3D[0].m_iNcontourlines[l], 0u);
         EXPECT_EQ(scene->m_Contours.m_contours2D[0].m_iNcontourlines[l], 0u);
     }
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+// Every list of the store as raw bytes, with the build's result.
+struct StoreBytes {
+    std::vector<std::vector<unsigned char>> lists;
+    BuildResult built;
+};
+
+StoreBytes Snapshot(const ContourStore& store) {
+    StoreBytes out;
+    out.built = store.m_lastBuild;
+    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+        for (int m = 0; m < 2; ++m)
+            for (int l = 0; l < 3; ++l) {
+                const auto* bytes = reinterpret_cast<const unsigned char*>(sets[m].m_segments[l]);
+                out.lists.emplace_back(
+                    bytes, bytes + sets[m].m_iNcontourlines[l] * sizeof(ContourSegment));
+            }
+    return out;
+}
+
+TEST(ContourBuilder, OneTwoAndFourThreadsGiveTheSameStoreBitForBit) {
+    // Random grids as above; the lowered ceiling sends some lists through the
+    // cell-by-cell guard, which must stop at the same cell whatever the threads.
+    for (const std::uint32_t ceiling : {kContourCeiling, 1500u}) {
+        for (const unsigned seed : {3u, 11u, 29u}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " ceiling " << ceiling);
+            auto scene = std::make_unique<CDensityScene>();
+            scene->m_Contours.m_iCeiling = ceiling;
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> pick(0, 40);
+            auto value = [&](int, int, int) {
+                const int v = pick(rng);
+                return v == 0 ? std::numeric_limits<float>::quiet_NaN() : float(v) / 4.0f;
+            };
+            const float levels0[3] = {2.5f, 5.0f, 7.25f};
+            const float levels1[3] = {9.0f, 1.5f, 4.0f};
+            SetMap(*scene, 0, 33, 21, 45, value, levels0);
+            SetMap(*scene, 1, 19, 30, 13, value, levels1);
+            scene->m_Model[0].m_Map.m_i2DMapHeight = 40;
+            scene->m_Model[1].m_Map.m_i2DMapHeight = 6;
+
+            ContourBuilder single(1);
+            ASSERT_EQ(single.Threads(), 1);
+            single.Build(*scene);
+            const StoreBytes reference = Snapshot(scene->m_Contours);
+            EXPECT_EQ(reference.built.overflow, ceiling != kContourCeiling);
+            for (const int threads : {2, 4}) {
+                ContourBuilder builder(threads);
+                ASSERT_EQ(builder.Threads(), threads);
+                const std::uint64_t before = scene->m_Contours.m_generation;
+                const BuildResult built = builder.Build(*scene);
+                EXPECT_EQ(scene->m_Contours.m_generation, before + 1);
+                const StoreBytes got = Snapshot(scene->m_Contours);
+                EXPECT_EQ(built.overflow, reference.built.overflow) << threads << " threads";
+                EXPECT_EQ(got.built.message, reference.built.message) << threads << " threads";
+                ASSERT_EQ(got.lists.size(), reference.lists.size());
+                for (std::size_t l = 0; l < got.lists.size(); ++l)
+                    EXPECT_TRUE(got.lists[l] == reference.lists[l])
+                        << threads << " threads, list " << l;
+            }
+        }
+    }
+}
+
+TEST(ContourBuilder, UpdateRebuildsOnlyADirtySceneAndKeepsTheResult) {
+    auto scene = std::make_unique<CDensityScene>();
+    const float levels[3] = {150, 250, 350};
+    SetMap(*scene, 0, 3, 4, 5, IndexValue, levels);
+    scene->m_Contours.m_iCeiling = 10;  // direction 1 alone needs 16 segments at 150
+    ASSERT_EQ(scene->m_Contours.m_generation, 0u);
+    EXPECT_TRUE(UpdateContours(*scene));
+    EXPECT_EQ(scene->m_bContoursDirty, 0);
+    EXPECT_EQ(scene->m_Contours.m_generation, 1u);
+    EXPECT_TRUE(scene->m_Contours.m_lastBuild.overflow);
+    EXPECT_EQ(OverflowText(scene->m_Contours.m_lastBuild), OverflowMessage(1));
+    EXPECT_FALSE(UpdateContours(*scene));  // up to date: nothing traced
+    EXPECT_EQ(scene->m_Contours.m_generation, 1u);
+    scene->m_bContoursDirty = 1;  // as a level change sets it
+    scene->m_Contours.m_iCeiling = kContourCeiling;
+    EXPECT_TRUE(UpdateContours(*scene));
+    EXPECT_EQ(scene->m_Contours.m_generation, 2u);
+    EXPECT_FALSE(scene->m_Contours.m_lastBuild.overflow);
+    EXPECT_EQ(OverflowText(scene->m_Contours.m_lastBuild), "");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct FuzzFile {
 };
 
 std::vector<FuzzFile> FuzzFiles() {
-    const fs::path root = fs::path(VYR_TEST_DATA_DIR).parent_path() / "fuzz";
+    const fs::path root = fs::path(VYR_FUZZ_DIR);
     std::vector<FuzzFile> files;
     for (const char* kind : {"corpus", "regressions"}) {
         for (const char* target : {"fou_reader", "grd_reader", "ccp4_reader", "fcf_reader",

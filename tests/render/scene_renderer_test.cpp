@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/headless_render.h"
+#include "contour/tracer.h"
 #include "model/scene.h"
 #include "render/egl_context.h"
 #include "render/gl_api.h"
@@ -114,8 +115,10 @@ TEST(SceneRenderGL, CellEdgesAndLevelColoursWhereTheyBelong) {
     scene->m_iProjectionMode = 1;
     RgbImage image;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &image), "");
-    // The scene was out of date before: the window's own lists still are.
-    EXPECT_EQ(scene->m_bContoursDirty, 1);
+    // The scene was out of date before: the picture traced the store once (a
+    // window holding an older generation uploads this one at its next repaint).
+    EXPECT_EQ(scene->m_bContoursDirty, 0);
+    EXPECT_EQ(scene->m_Contours.m_generation, 1u);
 
     // The cell's edges, two pixels wide, on both sides of every edge line.
     for (int t = 20; t <= 180; t += 5) {
@@ -206,11 +209,13 @@ TEST(SceneRenderGL, AnInvisibleLevelLeavesOnlyItsThreeDContours) {
     EXPECT_EQ(green, 0);
     EXPECT_GT(blue, 50);
 
-    // A scene that was up to date stays so: the picture's own rebuild clears the flag again.
+    // A scene that is up to date stays so, and its store is drawn without a new trace.
     scene->m_bContoursDirty = 0;
+    const std::uint64_t generation = scene->m_Contours.m_generation;
     RgbImage again;
     ASSERT_EQ(RenderHeadless(*scene, OrthoView(), &again), "");
     EXPECT_EQ(scene->m_bContoursDirty, 0);
+    EXPECT_EQ(scene->m_Contours.m_generation, generation);
     EXPECT_EQ(again.rgb, image.rgb);
 }
 
@@ -391,6 +396,16 @@ TEST(SceneRenderGL, AnOverflowIsReportedAndDrawsWhatFitted) {
     EXPECT_GT(contour, 0);  // and the segments that fitted the lists
     for (const ContourSet& set : scene->m_Contours.m_contours3D)
         for (std::uint32_t n : set.m_iNcontourlines) EXPECT_LT(n, 100u);
+
+    // The next picture of the unchanged scene draws the stored lists without
+    // tracing again, and still reports their overflow.
+    ASSERT_EQ(scene->m_bContoursDirty, 0);
+    const std::uint64_t generation = scene->m_Contours.m_generation;
+    RgbImage again;
+    EXPECT_EQ(RenderHeadless(*scene, OrthoView(), &again), message);
+    EXPECT_EQ(scene->m_Contours.m_generation, generation);
+    EXPECT_EQ(again.overflow, image.overflow);
+    EXPECT_EQ(again.rgb, image.rgb);
 }
 
 TEST(SceneRenderGL, ErrorsCarryTheirLocation) {
@@ -531,6 +546,26 @@ TEST_F(ContextGL, AFreshContextCompilesItsOwnListsFromAnUpToDateStore) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) green += At(second, x, y) == kGreen;
     EXPECT_GT(green, 50);
+}
+
+TEST_F(ContextGL, ARendererUploadsAStoreRebuiltElsewhere) {
+    auto greenPixels = [&] {
+        const RgbImage image = Read();
+        int green = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) green += At(image, x, y) == kGreen;
+        return green;
+    };
+    EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
+    ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
+    EXPECT_GT(greenPixels(), 50);
+    // A level change rebuilt by someone else (a picture export): the scene
+    // is up to date again, but this renderer holds the older generation.
+    scene_->m_Model[0].m_Map.m_fLevel[0] = 1000.0f;  // above the map: no green line
+    scene_->m_bContoursDirty = 1;
+    ASSERT_TRUE(UpdateContours(*scene_));
+    ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
+    EXPECT_EQ(greenPixels(), 0);
 }
 
 }  // namespace

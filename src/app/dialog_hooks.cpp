@@ -1,4 +1,4 @@
-#include "app/ui_seams.h"
+#include "app/dialog_hooks.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #pragma once
-// Dialog data exchange between a dialog's controls and its members, in the
-// manner of a framework exchange: one call per control, in a fixed order.
-// When saving, a text that cannot be read shows the framework's message, puts
+// Dialog data exchange between a dialog's controls and its members: one call
+// per control, in a fixed order, either way (controls to members when saving).
+// When saving, a text that cannot be read shows a fixed message, puts
 // the focus on that control, and stops the exchange: later calls do nothing,
 // so the members behind it keep their values. Messages go through ShowMessage.
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/level_opening.h"
+#include "app/level_dialog_values.h"
 
 #include "app/level_control_dlg.h"
 #include "app/level_updown.h"

@@ -1,11 +1,11 @@
-#include "app/prefs_exchange.h"
+#include "app/dialog_data_exchange.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "app/dialog_hooks.h"
 #include "app/level_arithmetic.h"
-#include "app/ui_seams.h"
 
 namespace vyr {
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 
 #define POCKETFFT_NO_MULTITHREADING
+// Plain malloc for pocketfft's buffers: its aligned_alloc(64, n) takes sizes
+// that are no multiple of 64, which C11 leaves undefined (AddressSanitizer
+// refuses them).
+#define POCKETFFT_NO_VECTORS
 #include <gemmi/third_party/pocketfft_hdronly.h>
 
 #include <gemmi/unitcell.hpp>

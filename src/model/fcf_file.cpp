@@ -1,5 +1,6 @@
 #include "model/fcf_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <gemmi/cif.hpp>
@@ -18,16 +19,24 @@ namespace cif = gemmi::cif;
     throw ReadError{name + ": " + cause};
 }
 
-// gemmi says "NAME:LINE:COLUMN: cause"; Vyr says "NAME: line LINE: cause".
+// gemmi says "NAME:LINE:COLUMN: cause" or "NAME:LINE in BLOCK: cause"; Vyr
+// says "NAME: line LINE: cause".
 std::string ParseErrorText(const std::string& what, const std::string& name) {
     if (what.rfind(name + ":", 0) != 0) return name + ": " + what;
-    const std::size_t lineAt = name.size() + 1;
-    const std::size_t colon = what.find(':', lineAt);
-    const std::size_t colon2 = colon == std::string::npos ? colon : what.find(':', colon + 1);
-    if (colon2 == std::string::npos) return what;
-    std::string cause = what.substr(colon2 + 1);
-    if (!cause.empty() && cause[0] == ' ') cause.erase(0, 1);
-    return name + ": line " + what.substr(lineAt, colon - lineAt) + ": " + cause;
+    std::size_t at = name.size() + 1;
+    const std::size_t lineAt = at;
+    while (at < what.size() && std::isdigit(static_cast<unsigned char>(what[at]))) ++at;
+    const std::string line = what.substr(lineAt, at - lineAt);
+    std::string cause = what.substr(at);
+    if (!cause.empty() && cause[0] == ':') {  // a column follows
+        std::size_t c = 1;
+        while (c < cause.size() && std::isdigit(static_cast<unsigned char>(cause[c]))) ++c;
+        cause.erase(0, c);
+    }
+    if (!cause.empty() && cause[0] == ':') cause.erase(0, 1);
+    while (!cause.empty() && cause[0] == ' ') cause.erase(0, 1);
+    if (line.empty()) return name + ": " + cause;
+    return name + ": line " + line + ": " + cause;
 }
 
 double Number(const std::string* value, const std::string& name, const std::string& tag) {

@@ -156,8 +156,10 @@ void ComputeMapStatistics(DensityMap& map) {
             }
         }
     }
-    map.m_fMax = max;
-    map.m_fMin = min;
+    // A map without grid points (a FOU of atoms only) has no range: 0 .. 0.
+    const bool empty = map.m_iNx <= 0 || map.m_iNy <= 0 || map.m_iNz <= 0;
+    map.m_fMax = empty ? 0.0f : max;
+    map.m_fMin = empty ? 0.0f : min;
     // Two passes in double: one for the mean, one for the deviations from it.
     const double count = double(map.m_iNx) * map.m_iNy * map.m_iNz;
     double sum = 0;
@@ -174,10 +176,10 @@ void ComputeMapStatistics(DensityMap& map) {
             }
     map.m_dMean = mean;
     map.m_dSigma = count > 0 ? std::sqrt(squares / count) : 0.0;
-    const double d = double(max) - double(min);
-    map.m_fLevel[0] = static_cast<float>(min + 0.1 * d);
-    map.m_fLevel[1] = static_cast<float>(min + 0.4 * d);
-    map.m_fLevel[2] = static_cast<float>(min + 0.7 * d);
+    const double d = double(map.m_fMax) - double(map.m_fMin);
+    map.m_fLevel[0] = static_cast<float>(map.m_fMin + 0.1 * d);
+    map.m_fLevel[1] = static_cast<float>(map.m_fMin + 0.4 * d);
+    map.m_fLevel[2] = static_cast<float>(map.m_fMin + 0.7 * d);
     for (std::int32_t& visible : map.m_bLevelVisible) visible = 1;
     map.m_i2DMapHeight = 0;
     map.m_b2DMapShown = 1;

@@ -114,8 +114,10 @@ inline void CheckMapRead(const CDensityScene& scene, int m, const ReadResult& r,
     const DensityMap& map = model.m_Map;
     VYR_FUZZ_CHECK(model.m_bLoaded == 1 && scene.m_bMapLoaded == 1, name);
     VYR_FUZZ_CHECK(map.m_iMapType == mapType && map.m_strFileName == name, map.m_strFileName);
-    for (int n : {map.m_iNx, map.m_iNy, map.m_iNz})
-        VYR_FUZZ_CHECK(n >= 1 && n <= MAXGRID, std::to_string(n));
+    for (int n : {map.m_iNx, map.m_iNy}) VYR_FUZZ_CHECK(n >= 1 && n <= MAXGRID, std::to_string(n));
+    // A FOU without sections holds only its atoms.
+    VYR_FUZZ_CHECK(map.m_iNz >= (map.m_iMapType == 0 ? 0 : 1) && map.m_iNz <= MAXGRID,
+                   std::to_string(map.m_iNz));
     VYR_FUZZ_CHECK(!(map.m_fMin > map.m_fMax), std::to_string(map.m_fMin));
     CheckAtomList(model.m_Structure);
 }

@@ -157,6 +157,12 @@ TEST(Geometry, StatisticsAndDefaultLevels) {
     EXPECT_DOUBLE_EQ(map.m_dMean, 0.0);
     EXPECT_DOUBLE_EQ(map.m_dSigma, 1.0);
     EXPECT_TRUE(IsDifferenceMap(map));
+    // No grid points (a FOU of atoms only): the range 0 .. 0, finite levels.
+    map.m_iNz = 0;
+    ComputeMapStatistics(map);
+    EXPECT_EQ(map.m_fMin, 0.0f);
+    EXPECT_EQ(map.m_fMax, 0.0f);
+    for (float level : map.m_fLevel) EXPECT_EQ(level, 0.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "command_line/viewer_args.h"
 #include "fuzz_support.h"
 #include "model/map_readers.h"
+#include "view/stereo_modes.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ void CheckViewer(const std::vector<std::string>& args) {
         VYR_FUZZ_CHECK(!v.error.empty(), "a refused call without a reason");
         return;
     }
-    VYR_FUZZ_CHECK(v.stereoMode >= 0 && v.stereoMode <= 3, std::to_string(v.stereoMode));
+    VYR_FUZZ_CHECK(v.stereoMode >= 0 && v.stereoMode < vyr::kStereoModeCount,
+                   std::to_string(v.stereoMode));
     VYR_FUZZ_CHECK(v.files.size() <= 2, std::to_string(v.files.size()));
     for (const vyr::cli::ViewerFile& f : v.files)
         VYR_FUZZ_CHECK(f.grd == vyr::IsGrdPath(f.path), f.path);

@@ -86,7 +86,8 @@ for t in "${targets[@]}"; do
   [ -d tests/fuzz/regressions/"$t" ] && seeds+=(tests/fuzz/regressions/"$t")
 
   echo "== $t: large inputs"
-  if ! "$bin" "${common[@]}" "$work/large/$t"/* >"$dir/large.log" 2>&1; then
+  : >"$dir/large.log"
+  if [ -d "$work/large/$t" ] && ! "$bin" "${common[@]}" "$work/large/$t"/* >"$dir/large.log" 2>&1; then
     # A crash stops the replay: the input it was running is the one at fault.
     grep -E "ERROR|SUMMARY|Running:" "$dir/large.log" | tail -5
     echo "== $t: FAILED on a large input (log: $dir/large.log)"

@@ -5,8 +5,8 @@
 #include <exception>
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
-#include <gemmi/unitcell.hpp>
 
+#include "model/cell_check.h"
 #include "model/read_error.h"
 
 namespace vyr {
@@ -51,13 +51,9 @@ void ReadCell(cif::Block& block, const std::string& name, FcfData& data) {
                                    "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
     for (int n = 0; n < 6; ++n)
         data.cell[n] = static_cast<float>(Number(block.find_value(kTags[n]), name, kTags[n]));
-    const gemmi::UnitCell cell(data.cell[0], data.cell[1], data.cell[2], data.cell[3], data.cell[4],
-                               data.cell[5]);
-    if (!(cell.volume > 0) || !std::isfinite(cell.volume))
-        Fail(name, "the cell " + std::to_string(data.cell[0]) + " " + std::to_string(data.cell[1]) +
-                       " " + std::to_string(data.cell[2]) + " " + std::to_string(data.cell[3]) +
-                       " " + std::to_string(data.cell[4]) + " " + std::to_string(data.cell[5]) +
-                       " has no volume");
+    // gemmi aborts on a straight angle; refuse every impossible cell first.
+    const std::string problem = CellProblem(data.cell);
+    if (!problem.empty()) Fail(name, problem);
 }
 
 void ReadOperations(cif::Block& block, const std::string& name, FcfData& data) {
@@ -69,6 +65,13 @@ void ReadOperations(cif::Block& block, const std::string& name, FcfData& data) {
              "_symmetry_equiv_pos_as_xyz)");
     for (const std::string& value : ops) {
         const std::string triplet = cif::as_string(value);
+        // gemmi multiplies the numbers of a triplet without an overflow check;
+        // an operation's factors and translations have a digit or two.
+        std::size_t digits = 0;
+        for (char ch : triplet) {
+            digits = std::isdigit(static_cast<unsigned char>(ch)) ? digits + 1 : 0;
+            if (digits > 3) Fail(name, "symmetry operation '" + triplet + "': a number too long");
+        }
         try {
             data.ops.push_back(gemmi::parse_triplet(triplet));
         } catch (const std::exception& e) {
@@ -124,9 +127,14 @@ FcfData ParseFcf(const std::string& text, const std::string& name) {
     if (doc.blocks.empty()) Fail(name, "no data block (data_)");
     cif::Block& block = doc.blocks[0];
     FcfData data;
-    ReadCell(block, name, data);
-    ReadOperations(block, name, data);
-    ReadReflections(block, name, data);
+    try {
+        ReadCell(block, name, data);
+        ReadOperations(block, name, data);
+        ReadReflections(block, name, data);
+    } catch (const std::exception& e) {
+        // Whatever else gemmi refuses is still a fault of this file.
+        Fail(name, e.what());
+    }
     return data;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -53,6 +54,13 @@ bool Number(const std::string& text, double* out) {
     if (p != end && *p == '+') ++p;
     const fast_float::from_chars_result r = fast_float::from_chars(p, end, *out);
     return r.ec == std::errc() && r.ptr == end && std::isfinite(*out);
+}
+
+// A free variable's number as SHELXL would print it, however large.
+std::string FreeVariableText(double m) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", m);
+    return text;
 }
 
 std::string ElementName(const std::string& sfac) {
@@ -124,26 +132,27 @@ std::vector<ResAtom> ParseResAtoms(std::istream& in, const std::string& name) {
         double number = 0, xyz[3];
         if (!Number(t[1], &number) || number != std::floor(number)) continue;
         if (!Number(t[2], &xyz[0]) || !Number(t[3], &xyz[1]) || !Number(t[4], &xyz[2])) continue;
-        const int index = static_cast<int>(number);
-        if (index < 1 || index > static_cast<int>(sfac.size()))
+        // Compared as doubles: a huge number must not be cast to int.
+        if (number < 1 || number > static_cast<double>(sfac.size()))
             fail("atom " + t[0] + ": SFAC number " + t[1] + " is not one of the " +
                  std::to_string(sfac.size()) + " SFAC elements");
         ResAtom atom;
         atom.label = t[0];
-        atom.element = sfac[index - 1];
+        atom.element = sfac[static_cast<std::size_t>(number) - 1];
         atom.line = first;
         for (int a = 0; a < 3; ++a) {
             // 10 m + p: m = 1 a fixed p, m > 1 p times free variable m (p (fv - 1) if negative).
             const double v = xyz[a];
-            const int m = static_cast<int>(std::floor((std::fabs(v) + 5.0) / 10.0));
+            const double m = std::floor((std::fabs(v) + 5.0) / 10.0);
             double p = v;
             if (m >= 1) {
                 p = std::fabs(v) - 10.0 * m;
                 if (m >= 2) {
-                    if (m > static_cast<int>(fvar.size()))
-                        fail("atom " + t[0] + ": free variable " + std::to_string(m) +
+                    if (m > static_cast<double>(fvar.size()))
+                        fail("atom " + t[0] + ": free variable " + FreeVariableText(m) +
                              " is not defined by FVAR");
-                    p *= v > 0 ? fvar[m - 1] : fvar[m - 1] - 1.0;
+                    const double fv = fvar[static_cast<std::size_t>(m) - 1];
+                    p *= v > 0 ? fv : fv - 1.0;
                 } else if (v < 0) {
                     p = -p;
                 }

@@ -174,6 +174,10 @@ TEST(FcfReader, RefusedWithTheCauseAndTheMapUntouched) {
          "t.res: line 15: atom O1A: SFAC number 4 is not one of the 3 SFAC elements"},
         {fcf, replaced(res, "-20.5", "-30.5"),
          "t.res: line 17: atom H1: free variable 3 is not defined by FVAR"},
+        {fcf, replaced(res, "-20.5", "-6.6e12"),
+         "t.res: line 17: atom H1: free variable 660000000000 is not defined by FVAR"},
+        {fcf, replaced(res, "O1A   3", "O1A   1e12"),
+         "t.res: line 15: atom O1A: SFAC number 1e12 is not one of the 3 SFAC elements"},
     };
     CDensityScene scene;
     test::LoadShippedElements(scene);

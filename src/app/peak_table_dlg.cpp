@@ -13,6 +13,7 @@
 
 #include "app/peak_readout.h"
 #include "app/vyr_view.h"
+#include "model/sigma_levels.h"
 #include "structure/atom_labels.h"
 #include "structure/peak_list.h"
 
@@ -91,7 +92,7 @@ void CPeakTableDlg::OnSearch() {
     m_peaks.clear();
     if (model.m_bLoaded == 1) {
         PeakSearchSettings settings = DefaultPeakSearch(model.m_Map);
-        settings.threshold = SigmaLevel(model.m_Map, m_pThreshold->value());
+        settings.threshold = MeanPlusSigmas(model.m_Map, m_pThreshold->value());
         m_peaks = FindPeaks(model, settings);
         const auto minima = std::count_if(m_peaks.begin(), m_peaks.end(),
                                           [](const FoundPeak& p) { return p.minimum; });

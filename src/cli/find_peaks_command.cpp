@@ -6,6 +6,7 @@
 #include "cli/scene_loader.h"
 #include "export/atomic_file.h"
 #include "model/scene.h"
+#include "model/sigma_levels.h"
 #include "structure/atom_labels.h"
 #include "structure/peak_file.h"
 #include "structure/peak_search.h"
@@ -91,7 +92,7 @@ int RunFindPeaks(const HeadlessOptions& options, std::FILE* out, std::FILE* err)
     PeakSearchSettings settings = DefaultPeakSearch(model.m_Map);
     if (options.threshold)
         settings.threshold = options.threshold->sigma
-                                 ? SigmaLevel(model.m_Map, options.threshold->value)
+                                 ? MeanPlusSigmas(model.m_Map, options.threshold->value)
                                  : options.threshold->value;
     settings.maxPeaks = options.maxPeaks;
     const std::vector<FoundPeak> peaks = FindPeaks(model, settings);

@@ -46,8 +46,12 @@ std::optional<double> ParseSigmaMultiple(std::string_view text) {
     return n;
 }
 
+double MeanPlusSigmas(const DensityMap& map, double n) {
+    return map.m_dMean + n * map.m_dSigma;
+}
+
 std::optional<float> LevelAtSigma(const DensityMap& map, double n) {
-    const double level = map.m_dMean + n * map.m_dSigma;
+    const double level = MeanPlusSigmas(map, n);
     if (!(std::fabs(level) <= FLT_MAX)) return std::nullopt;
     return static_cast<float>(level);
 }

@@ -16,6 +16,9 @@ namespace vyr {
 // own rules.
 std::optional<double> ParseSigmaMultiple(std::string_view text);
 
+// mean + n sigma of the map, in double.
+double MeanPlusSigmas(const DensityMap& map, double n);
+
 // mean + n sigma of the map as a float; nullopt when that is beyond the float
 // range.
 std::optional<float> LevelAtSigma(const DensityMap& map, double n);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/geometry.h"
+#include "model/sigma_levels.h"
 #include "structure/atom_labels.h"
 #include "structure/quadric_fit.h"
 
@@ -249,13 +250,9 @@ std::vector<Candidate> Separate(const Grid& grid, const std::vector<Candidate>& 
 
 }  // namespace
 
-double SigmaLevel(const DensityMap& map, double n) {
-    return map.m_dMean + n * map.m_dSigma;
-}
-
 PeakSearchSettings DefaultPeakSearch(const DensityMap& map) {
     PeakSearchSettings s;
-    s.threshold = SigmaLevel(map, 3.0);
+    s.threshold = MeanPlusSigmas(map, 3.0);
     s.minima = IsDifferenceMap(map);
     return s;
 }

@@ -16,8 +16,6 @@ struct PeakSearchSettings {
     int maxPeaks = -1;     // keep at most this many of the sorted list; negative: all
 };
 
-// mean + n sigma of the map.
-double SigmaLevel(const DensityMap& map, double n);
 // Maxima at or above mean + 3 sigma; for a difference map also minima at or
 // below mean - 3 sigma.
 PeakSearchSettings DefaultPeakSearch(const DensityMap& map);

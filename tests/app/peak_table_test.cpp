@@ -16,6 +16,7 @@
 #include "app/vyr_view.h"
 #include "app_support.h"
 #include "model/geometry.h"
+#include "model/sigma_levels.h"
 #include "structure/atom_labels.h"
 #include "structure/peak_search.h"
 #include "view/camera.h"
@@ -121,7 +122,7 @@ void PeakTableTest::findPeaksListsWhatTheSearchFinds() {
     // with the minima its difference density has.
     QVERIFY(Search(0, 5.0) == dialog);
     PeakSearchSettings strict = DefaultPeakSearch(primary.m_Map);
-    strict.threshold = SigmaLevel(primary.m_Map, 5.0);
+    strict.threshold = MeanPlusSigmas(primary.m_Map, 5.0);
     QCOMPARE(table->rowCount(), static_cast<int>(FindPeaks(primary, strict).size()));
     QVERIFY(table->rowCount() < static_cast<int>(expected.size()));
     Search(1, 3.0);

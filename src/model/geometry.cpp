@@ -144,8 +144,10 @@ double Distance(const float p[3], const float q[3]) {
 }
 
 void ComputeMapStatistics(DensityMap& map) {
+    // Two passes in double: range and sum, then the deviations from the mean.
     float max = -FLT_MAX;
     float min = FLT_MAX;
+    double sum = 0;
     for (int i = 0; i < map.m_iNx; ++i) {
         for (int j = 0; j < map.m_iNy; ++j) {
             const float* row = map.m_fGrid[i][j];
@@ -153,6 +155,7 @@ void ComputeMapStatistics(DensityMap& map) {
                 const float v = row[k];
                 if (v >= max) max = v;
                 if (v <= min) min = v;
+                sum += v;
             }
         }
     }
@@ -160,20 +163,17 @@ void ComputeMapStatistics(DensityMap& map) {
     const bool empty = map.m_iNx <= 0 || map.m_iNy <= 0 || map.m_iNz <= 0;
     map.m_fMax = empty ? 0.0f : max;
     map.m_fMin = empty ? 0.0f : min;
-    // Two passes in double: one for the mean, one for the deviations from it.
     const double count = double(map.m_iNx) * map.m_iNy * map.m_iNz;
-    double sum = 0;
-    for (int i = 0; i < map.m_iNx; ++i)
-        for (int j = 0; j < map.m_iNy; ++j)
-            for (int k = 0; k < map.m_iNz; ++k) sum += map.m_fGrid[i][j][k];
     const double mean = count > 0 ? sum / count : 0.0;
     double squares = 0;
     for (int i = 0; i < map.m_iNx; ++i)
-        for (int j = 0; j < map.m_iNy; ++j)
+        for (int j = 0; j < map.m_iNy; ++j) {
+            const float* row = map.m_fGrid[i][j];
             for (int k = 0; k < map.m_iNz; ++k) {
-                const double dev = map.m_fGrid[i][j][k] - mean;
+                const double dev = row[k] - mean;
                 squares += dev * dev;
             }
+        }
     map.m_dMean = mean;
     map.m_dSigma = count > 0 ? std::sqrt(squares / count) : 0.0;
     const double d = double(map.m_fMax) - double(map.m_fMin);

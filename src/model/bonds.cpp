@@ -23,6 +23,9 @@ bool SymbolsMatch(const char* a, const char* b) {
 struct Reach {
     std::vector<double> radius, tolerance;
     double longest = 0;  // the largest radius + tolerance of an atom
+    // No pair is shorter than this and bonded: the smallest radius sum less the
+    // largest tolerance sum (negative when some atom has no radius).
+    double shortest = 0;
 };
 
 // Radius and tolerance per atom; an element number outside the table counts
@@ -40,6 +43,11 @@ Reach AtomReach(const CDensityScene& scene, const AtomList& atoms) {
             reach.tolerance[i] = scene.m_Elements[e].fBondTolerance;
         }
         reach.longest = std::max(reach.longest, reach.radius[i] + reach.tolerance[i]);
+    }
+    if (n > 0) {
+        const double radius = *std::min_element(reach.radius.begin(), reach.radius.end());
+        const double tolerance = *std::max_element(reach.tolerance.begin(), reach.tolerance.end());
+        reach.shortest = (radius + radius) - (tolerance + tolerance);
     }
     return reach;
 }
@@ -172,6 +180,10 @@ std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, A
     if (atoms.m_iNatoms < 2 || !(reach.longest > 0)) return unknown;
     const double cutoff = 2.0 * reach.longest * (1.0 + 1e-9) + 1e-9;
     const double cutoff2 = cutoff * cutoff;
+    // Closer than `shortest` (with a margin for rounding) is never a bond: this
+    // keeps atoms stacked on one point from costing a square root per pair.
+    const double tooClose2 =
+        reach.shortest > 0 ? reach.shortest * reach.shortest * (1.0 - 1e-9) : -1.0;
     const CellGrid grid(atoms, cutoff);
 
     std::vector<int> partners;  // of atom i, found in cell order, then sorted
@@ -184,8 +196,9 @@ std::vector<std::pair<std::string, int>> FindBonds(const CDensityScene& scene, A
         grid.ForNeighbours(c, i, [&](int j, const float* pj) {
             const double dx = double(pi[0]) - pj[0], dy = double(pi[1]) - pj[1],
                          dz = double(pi[2]) - pj[2];
-            if (dx * dx + dy * dy + dz * dz >= cutoff2) return;  // too far for any pair
-            const double d = Distance(pi, pj);
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 >= cutoff2 || d2 < tooClose2) return;  // too far or too close for any pair
+            const double d = std::sqrt(d2);               // as Distance(pi, pj)
             const double r = reach.radius[i] + reach.radius[j];
             const double t = reach.tolerance[j] + reach.tolerance[i];
             if (r - t < d && d < r + t) partners.push_back(j);

@@ -5,10 +5,6 @@
 
 namespace vyr {
 
-std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image) {
-    return RenderHeadless(scene, view, image, PictureOptions{});
-}
-
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image,
                            const PictureOptions& options, int* samples) {
     EglContext context;

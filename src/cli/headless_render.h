@@ -11,16 +11,13 @@ namespace vyr {
 
 class CDensityScene;
 
-// Draws the scene in mono exactly as the window would at view.m_iWidth x
-// view.m_iHeight with this view state. Returns "" on success, else the cause;
-// OpenGL errors and a contour-store overflow are returned too, with the
-// picture read back all the same.
-std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image);
-
-// The same in options.stereoMode (view.m_iStereoMode is not used; quad-buffer
-// draws mono), with options' multisampling, scaling and hidden parts.
-// `samples`, when given, receives the samples granted.
+// Draws the scene as the window would at view.m_iWidth x view.m_iHeight with
+// this view state, in options.stereoMode (mono by default; view.m_iStereoMode
+// is not used, quad-buffer draws mono), with options' multisampling, scaling
+// and hidden parts. Returns "" on success, else the cause; OpenGL errors and
+// a contour-store overflow are returned too, with the picture read back all
+// the same. `samples`, when given, receives the samples granted.
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image,
-                           const PictureOptions& options, int* samples = nullptr);
+                           const PictureOptions& options = {}, int* samples = nullptr);
 
 }  // namespace vyr

@@ -11,12 +11,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vyr;
-    CDensityScene& scene = fuzz::Scene();
-    const int m = static_cast<int>(size & 1);
     const std::string name = "fuzz.fou";
-    const fuzz::ModelSnapshot before = fuzz::Snapshot(scene.m_Model[m]);
-    fuzz::MemoryStream in(data, size);
-    const ReadResult r = ReadFouStream(scene, in, name, m);
-    fuzz::CheckMapRead(scene, m, r, name, before, 0);
+    fuzz::FuzzMapRead(name, 0, true, size, [&](CDensityScene& scene, int m) {
+        fuzz::MemoryStream in(data, size);
+        return ReadFouStream(scene, in, name, m);
+    });
     return 0;
 }

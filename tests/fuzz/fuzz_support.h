@@ -122,4 +122,19 @@ inline void CheckMapRead(const CDensityScene& scene, int m, const ReadResult& r,
     CheckAtomList(model.m_Structure);
 }
 
+// One fuzz input read into the primary or the secondary model (by the input's
+// length, so both are exercised) by `read(scene, m)`, then checked as above:
+// the result of every map reader target. A model that can hold no atoms
+// (`withAtoms` false) must have none after a read that worked.
+template <class Read>
+void FuzzMapRead(const std::string& name, int mapType, bool withAtoms, std::size_t size,
+                 Read read) {
+    CDensityScene& scene = Scene();
+    const int m = static_cast<int>(size & 1);
+    const ModelSnapshot before = Snapshot(scene.m_Model[m]);
+    const ReadResult r = read(scene, m);
+    CheckMapRead(scene, m, r, name, before, mapType);
+    if (r.ok && !withAtoms) VYR_FUZZ_CHECK(scene.m_Model[m].m_Structure.m_iNatoms == 0, r.error);
+}
+
 }  // namespace vyr::fuzz

@@ -7,6 +7,7 @@
 #include <exception>
 #include <fstream>
 #include <gemmi/ccp4.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ void CheckHeader(const gemmi::Ccp4<float>& head, std::size_t fileBytes, const st
             Fail(name, "cell sampling " + std::to_string(cell[a]) + " along " + axisName[a] +
                            " is not positive");
     }
+    // gemmi adds each start to its size in int.
+    const std::array<int, 3> start = head.header_3i32(5);
+    for (int a = 0; a < 3; ++a)
+        if (std::int64_t(start[a]) + size[a] > std::numeric_limits<int>::max())
+            Fail(name, "start " + std::to_string(start[a]) + " of the map's axis " +
+                           std::to_string(a + 1) + " is beyond the range of grid indices");
     const int mode = head.header_i32(4);
     const std::size_t bytes = BytesPerValue(mode);
     if (bytes == 0)

@@ -216,11 +216,16 @@ TEST_F(Ccp4Reader, ChosenByEndingOrSignatureAndRefusedWithTheCause) {
     mode3[12] = 3;
     std::string noSignature = bytes;
     noSignature[208] = 'X';
+    // The second axis starting at 2^31 - 2 (header word 6, little-endian).
+    std::string farStart = bytes;
+    const unsigned char start[4] = {0xfe, 0xff, 0xff, 0x7f};
+    farStart.replace(20, 4, reinterpret_cast<const char*>(start), 4);
     const Bad bad[] = {
         {bytes.substr(0, bytes.size() - 1), "ends inside the data: 8 values of 4 bytes announced"},
         {bytes.substr(0, 600), "ends inside the 1024-byte header"},
         {mode3, "mode 3 is not a mode Vyr reads (0, 1, 2 or 6)"},
         {noSignature, "no \"MAP \" at byte 208: not a CCP4/MRC map"},
+        {farStart, "start 2147483646 of the map's axis 2 is beyond the range of grid indices"},
     };
     const test::SceneSnapshot before(scene);
     for (const Bad& b : bad) {

@@ -25,6 +25,9 @@ std::string CellProblem(const float cell[6]) {
             return "cell edge " + std::string(kEdge[n]) + " = " + Shown(cell[n]) +
                    " is not positive";
     for (int n = 0; n < 3; ++n)
+        if (!std::isfinite(cell[n]))
+            return "cell edge " + std::string(kEdge[n]) + " = " + Shown(cell[n]) + " is not finite";
+    for (int n = 0; n < 3; ++n)
         if (!(cell[3 + n] > 0.0f && cell[3 + n] < 180.0f))
             return "cell angle " + std::string(kAngle[n]) + " = " + Shown(cell[3 + n]) +
                    " is not between 0 and 180 degrees";

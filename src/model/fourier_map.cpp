@@ -109,8 +109,9 @@ FourierGrid SumFourierMap(const FcfData& data, FourierCoefficients coefficients,
             throw ReadError{name + ": indices up to " + std::to_string(highest[a]) + " along " +
                             "abc"[a] + " need " + std::to_string(needed) +
                             " grid points, more than " + std::to_string(maxPoints)};
-        const int fine = static_cast<int>(std::ceil(data.cell[a] / kGridSpacing));
-        grid.n[a] = std::min(FftFriendlySize(std::max(fine, needed)), maxPoints);
+        // In double up to maxPoints: a long cell edge must not overflow an int.
+        const double fine = std::min(std::ceil(data.cell[a] / kGridSpacing), double(maxPoints));
+        grid.n[a] = std::min(FftFriendlySize(std::max(static_cast<int>(fine), needed)), maxPoints);
         grid.n[a] = std::max(grid.n[a], needed);
     }
     // Half the coefficients suffice for a real map: l >= 0 (never the Nyquist

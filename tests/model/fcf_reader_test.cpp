@@ -166,6 +166,8 @@ TEST(FcfReader, RefusedWithTheCauseAndTheMapUntouched) {
          "t.fcf: cell angle beta = 180 is not between 0 and 180 degrees"},
         {replaced(fcf, "_cell_angle_alpha 90.0000", "_cell_angle_alpha 0"), res,
          "t.fcf: cell angle alpha = 0 is not between 0 and 180 degrees"},
+        {replaced(fcf, "_cell_length_c 8.2000", "_cell_length_c 1e39"), res,
+         "t.fcf: cell edge c = inf is not finite"},
         {replaced(fcf, "'-x, -y, -z'", "'-x, -q, -z'"), res,
          "t.fcf: symmetry operation '-x, -q, -z': unexpected character 'q' in:  -q"},
         {replaced(fcf, "'-x, -y, -z'", "'-x, -y, 99999999999999999999*z'"), res,

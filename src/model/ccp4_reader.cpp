@@ -81,6 +81,21 @@ void CheckHeader(const gemmi::Ccp4<float>& head, std::size_t fileBytes, const st
     const std::uint64_t cellPoints = std::uint64_t(cell[0]) * cell[1] * cell[2];
     const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_number(head.header_i32(23));
     const std::uint64_t images = sg ? sg->operations().order() : 1;
+    // gemmi's symmetry expansion of a part of the cell wraps an image's index
+    // once: the sampling must suit the space group (sizes its translations
+    // divide, equal sizes along axes the symmetry exchanges).
+    bool partOfCell = false;
+    for (int i = 0; i < 3; ++i) {
+        const int axis = head.header_i32(17 + i) - 1;
+        partOfCell = partOfCell || axis < 0 || axis > 2 || size[i] < cell[axis];
+    }
+    try {
+        if (partOfCell) gemmi::check_grid_factors(sg, cell);
+    } catch (const std::exception& e) {
+        Fail(name, "cell sampling " + std::to_string(cell[0]) + " x " + std::to_string(cell[1]) +
+                       " x " + std::to_string(cell[2]) + " does not suit space group " +
+                       std::to_string(head.header_i32(23)) + ": " + e.what());
+    }
     if (cellPoints > points * images)
         Fail(name, "the map's " + std::to_string(points) + " points and " + std::to_string(images) +
                        " symmetry operations cannot fill a cell of " + std::to_string(cellPoints) +

@@ -167,6 +167,16 @@ TEST_F(Ccp4Reader, AsymmetricUnitExpandedBySymmetry) {
                                  ": the map's 96 points and 1 symmetry operations cannot fill a "
                                  "cell of 192 points");
     EXPECT_TRUE(before.Matches(scene));
+
+    // In P4 the a and b samplings must be equal for the 4-fold to map the grid
+    // onto itself.
+    l.spaceGroup = 75;
+    WriteCcp4(File("p4.map"), l, value);
+    const ReadResult unsuited = ReadMapFile(scene, File("p4.map").string(), 0);
+    EXPECT_EQ(unsuited.error, File("p4.map").string() +
+                                  ": cell sampling 4 x 8 x 6 does not suit space group 75: Grid "
+                                  "must have the same size in symmetry-related directions");
+    EXPECT_TRUE(before.Matches(scene));
 }
 
 TEST_F(Ccp4Reader, AxesLongerThanTheGridAreSampledFromIndexZero) {

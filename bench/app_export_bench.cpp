@@ -1,7 +1,9 @@
 // "Save BMP" after its dialogs, end to end (what ExportPicture does): the
 // largest example map drawn off-screen at 5000 x 5000 in a fresh context
-// (contours retraced there), read back and written as a BMP file. Needs a display: run under
-// xvfb-run. Reports the peak resident memory of the process.
+// (contours retraced there) with the window's picture options (4 samples,
+// lines scaled against a 640 x 480 window), read back and written as a BMP
+// file. Needs a display: run under xvfb-run. Reports the peak resident memory
+// of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -40,7 +42,8 @@ void BM_SaveBmp5000(benchmark::State& state) {
         // The two halves of ExportPicture, timed apart.
         const auto start = std::chrono::steady_clock::now();
         vyr::RgbImage image;
-        const vyr::OffscreenResult drawn = vyr::RenderOffscreen(*scene, view, size, size, &image);
+        const vyr::OffscreenResult drawn = vyr::RenderOffscreen(
+            *scene, view, size, size, vyr::WindowPictureOptions(640, 480), &image);
         const auto mid = std::chrono::steady_clock::now();
         const std::string written = vyr::WritePictureFile(path, image);
         const auto end = std::chrono::steady_clock::now();

@@ -7,6 +7,8 @@ namespace {
 const CommandInfo kCommands[] = {
     {ID_FILE_OPEN, "&Open Primary Model...\tCtrl+O", "Open primary map data file"},
     {ID_OPEN_SECONDARY, "Open Secondar Model", "Open optional second map model"},
+    {ID_OPEN_REFINEMENT, "Open Refinement...",
+     "Open the maps of a SHELXL refinement (.fcf) as the primary and secondary model"},
     {ID_SAVE_BMP, "Save BMP", "Saves the screenshot as a BMP in adjustable output resolution "},
     {ID_SAVE_POVRAY, "Save POV-Ray input", ""},
     {ID_SAVE_PEAKS, "Save peak list", "Save position of peaks in CRYSTALS compatible format"},
@@ -46,8 +48,8 @@ const CommandInfo* FindCommand(int id) {
 const std::vector<MenuInfo>& MainMenu() {
     static const std::vector<MenuInfo> menu = {
         {"&File",
-         {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_SAVE_BMP, ID_SAVE_POVRAY, ID_SAVE_PEAKS, ID_SEPARATOR,
-          ID_APP_EXIT}},
+         {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_OPEN_REFINEMENT, ID_SAVE_BMP, ID_SAVE_POVRAY,
+          ID_SAVE_PEAKS, ID_SEPARATOR, ID_APP_EXIT}},
         {"&Edit", {ID_ADD_PEAK, ID_CLEAR_PEAKS, ID_SEPARATOR, ID_FIND_PEAKS, ID_SNAP_CURSOR}},
         {"&Preferences", {ID_ANIMATION, ID_BACKGROUND_COLOR, ID_GENERAL_SETUP}},
         {"&View",

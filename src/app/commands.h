@@ -31,6 +31,7 @@ enum CommandId : int {
     ID_LEGEND = 32842,
     ID_CENTRE_ON_MAP = 32843,
     ID_CENTRE_ON_CURSOR = 32844,
+    ID_OPEN_REFINEMENT = 32845,  // the maps of a SHELXL .fcf
     ID_SEPARATOR = 0,
 };
 

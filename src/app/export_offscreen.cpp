@@ -41,8 +41,17 @@ QSurfaceFormat OffscreenFormat() {
 
 }  // namespace
 
+PictureOptions WindowPictureOptions(int windowWidth, int windowHeight) {
+    PictureOptions options;
+    options.samples = kExportSamples;
+    options.scaled = true;
+    options.referenceWidth = windowWidth;
+    options.referenceHeight = windowHeight;
+    return options;
+}
+
 OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int width, int height,
-                                RgbImage* image) {
+                                const PictureOptions& options, RgbImage* image) {
     OffscreenResult result;
     CurrentContextGuard restore;
     QOffscreenSurface surface;
@@ -58,7 +67,7 @@ OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int
         result.error = "cannot make the off-screen OpenGL context current";
         return result;
     }
-    const ImageResult drawn = RenderToImage(scene, view, width, height, image);
+    const ImageResult drawn = RenderToImage(scene, view, width, height, image, options);
     result.error = drawn.error;
     result.messages = drawn.messages;
     context.doneCurrent();
@@ -66,9 +75,9 @@ OffscreenResult RenderOffscreen(CDensityScene& scene, const ViewState& view, int
 }
 
 OffscreenResult ExportPicture(CDensityScene& scene, const ViewState& view, int width, int height,
-                              const std::string& path) {
+                              const PictureOptions& options, const std::string& path) {
     RgbImage image;
-    OffscreenResult result = RenderOffscreen(scene, view, width, height, &image);
+    OffscreenResult result = RenderOffscreen(scene, view, width, height, options, &image);
     if (!result.error.empty()) {
         result.error = path + ": cannot draw the picture: " + result.error;
         return result;

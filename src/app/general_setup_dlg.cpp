@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_data_exchange.h"
+#include "app/ok_cancel_row.h"
 
 namespace vyr {
 
@@ -33,22 +34,12 @@ CGeneralSetupDlg::CGeneralSetupDlg(QWidget* parent) : QDialog(parent) {
     m_pPick3D = new QRadioButton(QStringLiteral("3D Picking"), this);
     m_pPick2D = new QRadioButton(QStringLiteral("2D Picking"), this);
     m_pSigmaLevels = new QCheckBox(QStringLiteral("Default levels by σ"), this);
-    m_pOk = new QPushButton(QStringLiteral("OK"), this);
-    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_pOk->setDefault(true);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeGroup("Object visibility", m_pMolecule, m_pCell, this));
     layout->addWidget(MakeGroup("Projection mode", m_pPerspective, m_pOrthographic, this));
     layout->addWidget(MakeGroup("Picking mode", m_pPick3D, m_pPick2D, this));
     layout->addWidget(m_pSigmaLevels);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addWidget(m_pCancel);
-    layout->addLayout(buttons);
-    connect(m_pOk, &QPushButton::clicked, this, &CGeneralSetupDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CGeneralSetupDlg::reject);
+    layout->addLayout(MakeOkCancelRow(this, &m_pOk, &m_pCancel));
 }
 
 void CGeneralSetupDlg::DoDataExchange(CDataExchange& dx) {

@@ -143,6 +143,9 @@ void CMainFrame::OnCommand(int id) {
         case ID_OPEN_SECONDARY:
             m_pView->OnOpenSecondary();
             break;
+        case ID_OPEN_REFINEMENT:
+            m_pView->OnOpenRefinement();
+            break;
         case ID_SAVE_BMP:
             m_pView->OnSaveBmp();
             break;

@@ -43,13 +43,13 @@ std::string NoDisplayReason() {
     return {};
 }
 
-void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files) {
-    for (std::size_t m = 0; m < files.size() && m < 2; ++m) {
-        // The bytes go to the reader unchanged: decoding a name that is not
-        // UTF-8 would lose them.
-        const bool read = frame.View()->OpenMap(files[m], static_cast<int>(m));
-        if (m == 0 && read) frame.SetDocument(QFile::decodeName(files[m].c_str()));
-    }
+void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files,
+                     const std::vector<FourierCoefficients>& kinds) {
+    // The bytes go to the reader unchanged: decoding a name that is not
+    // UTF-8 would lose them.
+    const std::vector<cli::MapSource> sources = cli::MapSourcesOf(files, kinds, true);
+    const std::vector<bool> read = frame.View()->OpenMaps(sources, 0);
+    if (!read.empty() && read[0]) frame.SetDocument(QFile::decodeName(sources[0].path.c_str()));
 }
 
 int RunViewer(int argc, char** argv) {
@@ -83,7 +83,7 @@ int RunViewer(int argc, char** argv) {
     }
     std::vector<std::string> files;
     for (const cli::ViewerFile& file : parsed.files) files.push_back(file.path);
-    OpenStartupMaps(frame, files);
+    OpenStartupMaps(frame, files, parsed.mapKinds);
     frame.show();
     return app.exec();
 }

@@ -4,14 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "model/fourier_map.h"
+
 namespace vyr {
 
 class CMainFrame;
 
-// Reads the maps named on the command line (primary, then secondary). A file
-// that cannot be read is reported and leaves its model empty. A primary map
-// that was read becomes the document (title and recent-file list).
-void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files);
+// Reads the maps named on the command line (primary, then secondary), an .fcf
+// giving one map per kind of `kinds` (none: Fo, and Fo-Fc when it is the only
+// file). A file that cannot be read is reported and leaves its model empty. A
+// primary map that was read makes its file the document (title and
+// recent-file list).
+void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files,
+                     const std::vector<FourierCoefficients>& kinds = {});
 
 // Puts the C locale's number form back in force once Qt has set the user's
 // locale: the window shows and reads numbers as "0.5" in every locale.

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/dialog_data_exchange.h"
+#include "app/ok_cancel_row.h"
 #include "view/picture_options.h"
 
 namespace vyr {
@@ -29,18 +30,9 @@ CSaveImageDlg::CSaveImageDlg(QWidget* parent) : QDialog(parent) {
     m_pSameShape = new QCheckBox(QStringLiteral("Same shape as the view"), group);
     grid->addWidget(m_pSameShape, 2, 0, 1, 2);
 
-    m_pOk = new QPushButton(QStringLiteral("OK"), this);
-    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_pOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addWidget(m_pCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
-    connect(m_pOk, &QPushButton::clicked, this, &CSaveImageDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CSaveImageDlg::reject);
+    layout->addLayout(MakeOkCancelRow(this, &m_pOk, &m_pCancel));
     // textEdited, not textChanged: only what the user types is followed, so
     // the side set here does not set the typed one back.
     connect(m_pWidth, &QLineEdit::textEdited, this,

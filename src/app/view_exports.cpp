@@ -53,10 +53,11 @@ void CVyrView::OnSaveBmp() {
 
     // Drawn in a context of its own with a copy of the view state: the
     // window's context, viewport, extent factors and stereo mode stay as
-    // they are, and the window goes on drawing its own buffers.
-    const OffscreenResult saved =
-        ExportPicture(*this, *this, dialog.m_iImageWidth, dialog.m_iImageHeight,
-                      QFile::encodeName(path).toStdString());
+    // they are, and the window goes on drawing its own buffers. Lines and
+    // markers keep their look against the window's size in pixels.
+    const OffscreenResult saved = ExportPicture(
+        *this, *this, dialog.m_iImageWidth, dialog.m_iImageHeight,
+        WindowPictureOptions(m_iWidth, m_iHeight), QFile::encodeName(path).toStdString());
     update();
     if (!saved.error.empty()) ShowMessage(this, QString::fromStdString(saved.error));
     if (!saved.messages.empty()) ShowMessage(this, QString::fromStdString(saved.messages));

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "command_line/map_sources.h"
 #include "model/read_result.h"
 #include "model/scene.h"
 #include "view/view_state.h"
@@ -60,6 +62,11 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     // `file` is the name as the file system's bytes.
     bool OpenMap(const std::string& file, int m);
     bool OpenMap(const QString& path, int m);
+    // Reads the maps into models first, first + 1 (at most up to the
+    // secondary) as OpenMap does, an .fcf with its coefficients. A file whose
+    // read failed is not read again for its next map, and a warning of a
+    // file's earlier map is not repeated. Returns which maps were read.
+    std::vector<bool> OpenMaps(const std::vector<cli::MapSource>& sources, int first);
 
     // The size message, in physical pixels: viewport, stencil pattern, extent
     // factors; nothing for a zero size. Makes the widget's context current.
@@ -78,6 +85,8 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     // Commands. The frame routes every menu item and toolbar button here.
     void OnOpenPrimary();
     void OnOpenSecondary();
+    // File > Open Refinement...: an .fcf, then its primary and secondary maps.
+    void OnOpenRefinement();
     void OnSavePeakList();
     void OnAddPeak();
     void OnClearPeaks();

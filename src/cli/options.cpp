@@ -195,17 +195,8 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
     if (app.count("--max") && (!ParseInt(raw.max, &o.maxPeaks) || o.maxPeaks < 0))
         return "--max wants a whole number from 0, not '" + raw.max + "'";
     if (app.count("--map")) {
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t comma = raw.map.find(',', from);
-            const std::string kind = raw.map.substr(from, comma - from);
-            FourierCoefficients c;
-            if (!ParseFourierCoefficients(kind, &c))
-                return "--map wants fo, diff or 2fo-fc separated by commas, not '" + raw.map + "'";
-            o.fcfMaps.push_back(c);
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
+        const std::string why = ParseMapKinds(raw.map, &o.fcfMaps);
+        if (!why.empty()) return why;
     }
     if (app.count("--stereo")) {
         const std::optional<int> mode = StereoModeFromName(raw.stereo);
@@ -266,13 +257,17 @@ std::string CheckOutputFile(const std::string& option, const std::string& output
     return "";
 }
 
+// Modes that read a secondary map: an .fcf alone then gives Fo-Fc as well.
+bool ShowsTwoMaps(HeadlessMode mode) {
+    return mode != HeadlessMode::kPeaks && mode != HeadlessMode::kFindPeaks;
+}
+
 std::string CheckFiles(const HeadlessOptions& o) {
     if (o.files.empty()) return "no map file given";
     if (o.files.size() > 2) return "at most two map files: PRIMARY [SECONDARY]";
-    const bool fcf = std::any_of(o.files.begin(), o.files.end(), IsFcfPath);
-    if (!o.fcfMaps.empty() && !fcf) return "--map needs a SHELXL .fcf file";
+    const std::string why = CheckMapSources(o.files, o.fcfMaps, ShowsTwoMaps(o.mode));
+    if (!why.empty()) return why;
     const std::size_t maps = MapSources(o).size();
-    if (maps > 2) return "at most two maps: PRIMARY [SECONDARY] (an .fcf gives one per --map kind)";
     if (o.mode == HeadlessMode::kPeaks) {
         if (maps != 1) return "--peaks takes the primary map only";
         if (o.peaks.empty()) return "--peaks needs at least one --peak x,y,z";
@@ -295,22 +290,7 @@ std::string CheckFiles(const HeadlessOptions& o) {
 }  // namespace
 
 std::vector<MapSource> MapSources(const HeadlessOptions& options) {
-    std::vector<MapSource> sources;
-    for (const std::string& path : options.files) {
-        if (!IsFcfPath(path)) {
-            sources.push_back({path, std::nullopt});
-            continue;
-        }
-        std::vector<FourierCoefficients> kinds = options.fcfMaps;
-        if (kinds.empty()) {
-            kinds.push_back(FourierCoefficients::kFo);
-            if (options.files.size() == 1 && options.mode != HeadlessMode::kPeaks &&
-                options.mode != HeadlessMode::kFindPeaks)
-                kinds.push_back(FourierCoefficients::kFoMinusFc);
-        }
-        for (FourierCoefficients c : kinds) sources.push_back({path, c});
-    }
-    return sources;
+    return MapSourcesOf(options.files, options.fcfMaps, ShowsTwoMaps(options.mode));
 }
 
 bool IsHeadlessCall(const std::vector<std::string>& args) {
@@ -482,9 +462,10 @@ const char* HelpText() {
     return R"(Vyr: a 3D viewer of crystallographic electron-density maps (FOU, GRD, CCP4/MRC
 and maps summed from a SHELXL .fcf).
 
-usage: vyr [-s|-i|-v|-a|-c|-w] [--] [PRIMARY [SECONDARY]]
+usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--] [PRIMARY [SECONDARY]]
   Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced,
-  -a anaglyph (red/cyan glasses), -c cross-eyed and -w wall-eyed side by side.
+  -a anaglyph (red/cyan glasses), -c cross-eyed and -w wall-eyed side by side;
+  --map as below.
 
 Headless modes (no display needed):
   vyr --info [--timing] [MAP options] [--] PRIMARY [SECONDARY]

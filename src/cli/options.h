@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/map_sources.h"
 #include "model/fourier_map.h"
 #include "view/picture_options.h"
 
@@ -65,12 +66,6 @@ struct ParsedOptions {
     bool ok = false;
     std::string error;  // the wrong part of the call, when !ok
     HeadlessOptions options;
-};
-
-// One map to read: a file, and for an .fcf the coefficients of its map.
-struct MapSource {
-    std::string path;
-    std::optional<FourierCoefficients> coefficients;
 };
 
 // The maps in model order: each file in turn, an .fcf giving one map per --map

@@ -24,18 +24,33 @@ ViewerArgs Fail(std::string why) {
     return result;
 }
 
+// The value of the --map at args[n] (after "=", or the next argument, which
+// n then moves to) into result.mapKinds; "" or why it is wrong.
+std::string TakeMapKinds(const std::vector<std::string>& args, std::size_t& n, ViewerArgs& result) {
+    if (!result.mapKinds.empty()) return "--map is given more than once";
+    if (args[n] != "--map") return ParseMapKinds(args[n].substr(6), &result.mapKinds);
+    if (++n == args.size()) return "--map needs a value: fo, diff or 2fo-fc";
+    return ParseMapKinds(args[n], &result.mapKinds);
+}
+
 }  // namespace
 
 ViewerArgs ParseViewerArgs(const std::vector<std::string>& args) {
     ViewerArgs result;
     bool options = true;
-    for (const std::string& arg : args) {
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        const std::string& arg = args[n];
         if (options && arg == "--") {
             options = false;
             continue;
         }
         // A lone "-" is a file name, as is anything once the files have begun.
         if (options && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--map" || arg.rfind("--map=", 0) == 0) {
+                const std::string why = TakeMapKinds(args, n, result);
+                if (!why.empty()) return Fail(why);
+                continue;
+            }
             const int mode = StereoModeOf(arg);
             if (mode < 0) return Fail("unknown option " + arg);
             result.stereoMode = mode;
@@ -45,11 +60,17 @@ ViewerArgs ParseViewerArgs(const std::vector<std::string>& args) {
         if (result.files.size() == 2) return Fail("too many map files: " + arg);
         result.files.push_back({arg, IsGrdPath(arg)});
     }
+    std::vector<std::string> paths;
+    for (const ViewerFile& file : result.files) paths.push_back(file.path);
+    const std::string why = CheckMapSources(paths, result.mapKinds, true);
+    if (!why.empty()) return Fail(why);
+    result.maps = MapSourcesOf(paths, result.mapKinds, true);
     return result;
 }
 
 const char* UsageText() {
-    return "usage: vyr [-s|-i|-v|-a|-c|-w] [--] [PRIMARY [SECONDARY]]\n"
+    return "usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--] [PRIMARY "
+           "[SECONDARY]]\n"
            "       vyr --info [--timing] [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --output FILE.bmp|FILE.png [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --pov FILE [--pov-header FILE] [VIEW...] [--] PRIMARY [SECONDARY]\n"

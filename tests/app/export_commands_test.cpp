@@ -5,15 +5,15 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QOpenGLContext>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/dialog_hooks.h"
+#include "app/export_offscreen.h"
 #include "app/save_image_dlg.h"
 #include "app/vyr_view.h"
-#include "cli/headless_render.h"
 #include "export/pov_writer.h"
 #include "modal_helper.h"
 #include "model/data_files.h"
@@ -65,6 +65,14 @@ std::vector<std::uint8_t> ReadBmp(const QString& path, int width, int height) {
     return rgb;
 }
 
+// Pixels whose green clearly dominates: contours of the primary map's first level.
+int GreenPixels(const std::vector<std::uint8_t>& rgb) {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        count += rgb[i + 1] > 150 && rgb[i] < 80 && rgb[i + 2] < 80;
+    return count;
+}
+
 struct ViewSnapshot {
     int width, height, stereo;
     float aspectX, aspectY;
@@ -87,9 +95,9 @@ class ExportCommandsTest : public QObject {
     QTemporaryDir m_dir;
     QTemporaryDir m_logDir;  // the diagnostic log of the map reads
 
-    void MakeView(int stereoMode) {
+    void MakeView(int stereoMode, QSize size = QSize(300, 200)) {
         m_view = std::make_unique<CVyrView>(stereoMode);
-        m_view->resize(300, 200);
+        m_view->resize(size);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         QVERIFY(m_view->OpenMap(kQuartz, 0));
@@ -97,8 +105,27 @@ class ExportCommandsTest : public QObject {
         ApplyScreenRotation(*m_view, turn);
         m_view->m_fZoom = 1.3f;
         m_view->m_fTransX = 0.4f;
-        m_view->m_fBackground[0] = 0.2f;
+        m_view->m_fBackground[0] = 51 / 255.0f;  // --background 51,0,0
         m_view->update();
+    }
+
+    // The picture of `vyr --output` of the quartz map at `size` ("WxH"),
+    // with the view made by MakeView (but its translation) and the options
+    // `picture`; empty when it failed.
+    std::vector<std::uint8_t> Output(const QString& size, const QStringList& picture) {
+        const QString path = m_dir.filePath("output.bmp");
+        QFile::remove(path);
+        QProcess vyr;
+        vyr.start(QCoreApplication::applicationDirPath() + "/vyr",
+                  QStringList{"--output", path, "--size", size, "--rotate", "30,-20,10", "--zoom",
+                              "1.3", "--background", "51,0,0"} +
+                      picture + QStringList{"--", kQuartz});
+        if (!vyr.waitForFinished(60000) || vyr.exitCode() != 0) {
+            qWarning("%s", vyr.readAllStandardError().constData());
+            return {};
+        }
+        const QStringList wh = size.split('x');
+        return ReadBmp(path, wh[0].toInt(), wh[1].toInt());
     }
 
     // Runs "Save BMP", typing width and height into the "Save Image" dialog
@@ -195,23 +222,29 @@ class ExportCommandsTest : public QObject {
         QVERIFY(m_messages.isEmpty());
     }
 
-    // The picture of the dialog path is the headless picture, pixel for
-    // pixel, and the window goes on drawing as before, in every stereo mode.
-    void pictureMatchesHeadlessAndWindowIsKept_data() {
+    // The picture of the dialog path is the picture of `vyr --output` with
+    // the window's picture options (multisampled, lines scaled against the
+    // 640 x 480 window), pixel for pixel, and the window goes on drawing as
+    // before, in every stereo mode (the picture is mono).
+    void pictureMatchesOutputAndWindowIsKept_data() {
         QTest::addColumn<int>("stereo");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::newRow("mono 641 x 480") << 0 << 641 << 480;
         QTest::newRow("rows 1 x 1") << 2 << 1 << 1;
-        QTest::newRow("columns 800 x 400") << 3 << 800 << 400;
+        QTest::newRow("columns 1280 x 960") << 3 << 1280 << 960;
     }
-    void pictureMatchesHeadlessAndWindowIsKept() {
+    void pictureMatchesOutputAndWindowIsKept() {
         QFETCH(int, stereo);
         QFETCH(int, width);
         QFETCH(int, height);
-        MakeView(stereo);
+        MakeView(stereo, QSize(640, 480));
+        m_view->m_fTransX = 0;  // a translation has no --output option
+        m_view->update();
         QCOMPARE(m_view->m_iStereoMode, stereo);
         const QImage before = m_view->grabFramebuffer();
+        QCOMPARE(m_view->m_iWidth, 640);
+        QCOMPARE(m_view->m_iHeight, 480);
         const ViewSnapshot state = Snapshot(*m_view);
         m_chosenPath = m_dir.filePath(QString("picture_%1.bmp").arg(stereo));
 
@@ -220,25 +253,26 @@ class ExportCommandsTest : public QObject {
         QCOMPARE(QFileInfo(m_chosenPath).size(), 54 + ((24 * width + 31) / 32) * 4 * height);
         const std::vector<std::uint8_t> saved = ReadBmp(m_chosenPath, width, height);
         QVERIFY(!saved.empty());
-
         QVERIFY(Snapshot(*m_view) == state);
         QCOMPARE(m_view->grabFramebuffer(), before);
 
-        ViewState headlessView = *m_view;
-        headlessView.m_iWidth = width;
-        headlessView.m_iHeight = height;
-        RgbImage headless;
-        if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
-        QCOMPARE(QString::fromStdString(RenderHeadless(*m_view, headlessView, &headless)),
-                 QString());
-        QVERIFY(saved == headless.rgb);
-        // Not a blank picture: the contours of the first level (green) were
-        // compiled and drawn in the export's own context.
+        const QString size = QString("%1x%2").arg(width).arg(height);
+        const QStringList picture = {"--samples", QString::number(kExportSamples), "--scale-lines"};
+        QVERIFY(saved == Output(size, picture));
         if (width > 1) {
-            int green = 0;
-            for (std::size_t i = 0; i + 2 < saved.size(); i += 3)
-                green += saved[i] == 0 && saved[i + 1] == 255 && saved[i + 2] == 0;
-            QVERIFY2(green > 100, qPrintable(QString::number(green)));
+            // Not a blank picture: the contours of the first level (green)
+            // were compiled and drawn in the export's own context.
+            QVERIFY2(GreenPixels(saved) > 100, qPrintable(QString::number(GreenPixels(saved))));
+        }
+        if (width == 1280) {
+            // Twice the window: wider lines than the one-sample picture of
+            // unscaled lines (about 1.5 times its green pixels, the edges
+            // of the wider lines being blended).
+            const std::vector<std::uint8_t> plain = Output(size, {});
+            QVERIFY(!plain.empty() && plain != saved);
+            QVERIFY2(GreenPixels(saved) > 5 * GreenPixels(plain) / 4,
+                     qPrintable(
+                         QString("%1 against %2").arg(GreenPixels(saved)).arg(GreenPixels(plain))));
         }
         QCOMPARE(m_view->grabFramebuffer(), before);
     }

@@ -43,6 +43,7 @@ const std::vector<Menu> kMenus = {
     {"&File",
      {{"&Open Primary Model...\tCtrl+O", 57601},
       {"Open Secondar Model", 32773},
+      {"Open Refinement...", 32845},
       {"Save BMP", 32772},
       {"Save POV-Ray input", 32788},
       {"Save peak list", 32778},
@@ -190,8 +191,8 @@ void WindowTest::menusCarryEveryItemWithItsIdAndText() {
     for (int id : {ID_ADD_PEAK, ID_CLEAR_PEAKS, ID_SAVE_PEAKS, ID_LEVEL_CONTROL_PRIMARY,
                    ID_LEVEL_CONTROL_SECONDARY})
         QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int id : {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_APP_EXIT, ID_ANIMATION, ID_APP_ABOUT,
-                   ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+    for (int id : {ID_FILE_OPEN, ID_OPEN_SECONDARY, ID_OPEN_REFINEMENT, ID_APP_EXIT, ID_ANIMATION,
+                   ID_APP_ABOUT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(!frame.Action(ID_ANIMATION)->isChecked());
     QVERIFY(frame.Action(ID_VIEW_TOOLBAR)->isChecked());
@@ -240,6 +241,8 @@ void WindowTest::statusBarPanesAndMenuPrompts() {
     const Prompt prompts[] = {
         {0, 57601, "Open primary map data file"},
         {0, 32773, "Open optional second map model"},
+        {0, 32845,
+         "Open the maps of a SHELXL refinement (.fcf) as the primary and secondary model"},
         {0, 32772, "Saves the screenshot as a BMP in adjustable output resolution "},
         {0, 32778, "Save position of peaks in CRYSTALS compatible format"},
         {0, 57665, "Quit the application; prompts to save documents"},
@@ -477,6 +480,18 @@ void WindowTest::wrongCallsAndMissingDisplayEndTheProgram() {
     QVERIFY(wrong.waitForFinished(20000));
     QCOMPARE(wrong.exitCode(), 2);
     QVERIFY(wrong.readAllStandardError().contains("usage"));
+
+    // A wrong --map: the headless modes' message and status.
+    QProcess wrongMap, wrongMapHeadless;
+    wrongMap.start(vyr, {"--map", "fo,x", "r.fcf"});
+    wrongMapHeadless.start(vyr, {"--info", "--map", "fo,x", "r.fcf"});
+    QVERIFY(wrongMap.waitForFinished(20000) && wrongMapHeadless.waitForFinished(20000));
+    QCOMPARE(wrongMap.exitCode(), 2);
+    QCOMPARE(wrongMapHeadless.exitCode(), 2);
+    const QByteArray mapSaid = wrongMap.readAllStandardError();
+    QVERIFY(mapSaid.startsWith(
+        "vyr: --map wants fo, diff or 2fo-fc separated by commas, not 'fo,x'\nusage"));
+    QCOMPARE(mapSaid, wrongMapHeadless.readAllStandardError());
 
     QProcess three;
     three.start(vyr, {"a.fou", "b.fou", "c.fou"});

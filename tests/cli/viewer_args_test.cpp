@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
+#include "cli/options.h"
 
 namespace vyr::cli {
 namespace {
@@ -56,6 +57,62 @@ TEST(ViewerArgs, CasesOfTheCommandLine) {
             EXPECT_EQ(parsed.files[n].grd, c.files[n].second) << shown;
         }
     }
+}
+
+// --map as in the headless modes: the same maps from the same files, and the
+// same message for a wrong value or a wrong count of maps.
+TEST(ViewerArgs, MapKindsGiveTheHeadlessMaps) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> maps;  // "path:kind" per model, or the error
+    };
+    auto maps = [](const std::vector<MapSource>& sources) {
+        std::vector<std::string> out;
+        for (const MapSource& s : sources)
+            out.push_back(s.path + ":" +
+                          (s.coefficients ? CoefficientsName(*s.coefficients) : "-"));
+        return out;
+    };
+    const std::string wrongKind = "--map wants fo, diff or 2fo-fc separated by commas, not ";
+    const Case cases[] = {
+        {{"r.fcf"}, {"r.fcf:Fo", "r.fcf:Fo-Fc"}},
+        {{"--map", "2fo-fc", "r.FCF"}, {"r.FCF:2Fo-Fc"}},
+        {{"--map=diff,fo", "r.fcf"}, {"r.fcf:Fo-Fc", "r.fcf:Fo"}},
+        {{"--map", "fo", "--", "r.fcf"}, {"r.fcf:Fo"}},
+        {{"r.fcf", "m.grd"}, {"r.fcf:Fo", "m.grd:-"}},
+        {{"m.fou", "r.fcf"}, {"m.fou:-", "r.fcf:Fo"}},
+        {{"--map", "fo,x", "r.fcf"}, {wrongKind + "'fo,x'"}},
+        {{"--map", "fo,", "r.fcf"}, {wrongKind + "'fo,'"}},
+        {{"--map", "", "r.fcf"}, {wrongKind + "''"}},
+        {{"--map", "FO", "r.fcf"}, {wrongKind + "'FO'"}},
+        {{"--map", "fo", "m.fou"}, {"--map needs a SHELXL .fcf file"}},
+        {{"--map", "fo,diff", "r.fcf", "m.fou"},
+         {"at most two maps: PRIMARY [SECONDARY] (an .fcf gives one per --map kind)"}},
+        {{"--map", "fo,diff,2fo-fc", "r.fcf"},
+         {"at most two maps: PRIMARY [SECONDARY] (an .fcf gives one per --map kind)"}},
+    };
+    for (const Case& c : cases) {
+        const ViewerArgs viewer = ParseViewerArgs(c.args);
+        EXPECT_EQ(viewer.ok ? maps(viewer.maps) : std::vector<std::string>{viewer.error}, c.maps)
+            << c.args.back();
+        std::vector<std::string> info = {"--info"};
+        info.insert(info.end(), c.args.begin(), c.args.end());
+        const ParsedOptions headless = ParseHeadlessOptions(info);
+        EXPECT_EQ(headless.ok ? maps(MapSources(headless.options))
+                              : std::vector<std::string>{headless.error},
+                  c.maps)
+            << c.args.back();
+    }
+    // Options stay options: the stereo mode beside --map, and --map after a
+    // file is a file.
+    const ViewerArgs both = ParseViewerArgs({"-a", "--map", "diff", "-w", "r.fcf"});
+    ASSERT_TRUE(both.ok) << both.error;
+    EXPECT_EQ(both.stereoMode, 6);
+    EXPECT_EQ(maps(both.maps), std::vector<std::string>{"r.fcf:Fo-Fc"});
+    EXPECT_EQ(ParseViewerArgs({"r.fcf", "--map", "fo"}).error, "too many map files: fo");
+    EXPECT_EQ(ParseViewerArgs({"--map"}).error, "--map needs a value: fo, diff or 2fo-fc");
+    EXPECT_EQ(ParseViewerArgs({"--map", "fo", "--map=diff", "r.fcf"}).error,
+              "--map is given more than once");
 }
 
 int g_viewerCalls = 0;

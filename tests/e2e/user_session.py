@@ -235,19 +235,19 @@ class Session:
         self.wait_picture_change("peak-added", minimum=5)
 
         peaks = os.path.join(self.out, "peaks")  # the dialog adds .dat
-        self.menu("f", 4)
+        self.menu("f", 5)
         self.file_dialog("Save As", peaks)
         self.check_peaks(poll("the peak file", lambda: self.written(peaks + ".dat")))
         self.shot("peaks-saved")
 
         scene = os.path.join(self.out, "scene.pov")
-        self.menu("f", 3)
+        self.menu("f", 4)
         self.file_dialog("Save As", scene)
         self.check_pov(poll("the POV-Ray file", lambda: self.written(scene)))
         self.shot("pov-saved")
 
         picture = os.path.join(self.out, "picture.bmp")
-        self.menu("f", 2)
+        self.menu("f", 3)
         size = wait_window("^Save Image$")
         xdo("windowfocus", "--sync", size)
         keys("Return")  # 640 x 480

@@ -58,6 +58,8 @@ class SceneSnapshot {
         }
     }
 
+    const MapModel& Model(int m) const { return m_model[m]; }
+
     bool Matches(const CDensityScene& scene) const {
         for (int m = 0; m < 2; ++m) {
             if (!SameModel(m_model[m], scene.m_Model[m])) return false;

@@ -1,7 +1,9 @@
 // The contour "display lists" of the scene as vertex buffers: one buffer of
 // GL_LINES vertices per map, kind and level, uploaded in the current context
 // once per generation of the store and replayed on every frame. The store's segments are
-// already pairs of points, so each level list uploads as it lies.
+// already pairs of points, so each level list uploads as it lies. While the
+// view moves, every second slice of each direction is drawn from the same
+// buffers.
 #include "contour/tracer.h"
 #include "model/geometry.h"
 #include "model/scene.h"
@@ -24,6 +26,25 @@ void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigne
     *vertices = 2 * n;
 }
 
+// The vertex ranges of every second slice (0, 2, 4, ...) in each direction
+// of a shown 3D list; slices without segments are left out.
+void MovingRanges(const ContourSet& set, int level, bool shown, std::vector<int>* first,
+                  std::vector<int>* count) {
+    first->clear();
+    count->clear();
+    const std::vector<std::uint32_t>& starts = set.m_sliceStart[level];
+    if (!shown || starts.empty()) return;
+    std::size_t slice = 0;
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int at = 0; at < set.m_iSlices[dir]; ++at, ++slice) {
+            const std::uint32_t n = starts[slice + 1] - starts[slice];
+            if (at % 2 != 0 || n == 0) continue;
+            first->push_back(static_cast<int>(2 * starts[slice]));
+            count->push_back(static_cast<int>(2 * n));
+        }
+    }
+}
+
 }  // namespace
 
 std::string SceneRenderer::RebuildContours() {
@@ -44,8 +65,11 @@ void SceneRenderer::CompileContourLists() {
         const DensityMap& map = m_scene.m_Model[m].m_Map;
         const bool shown2D = map.m_b2DMapShown != 0;
         for (int level = 0; level < 3; ++level) {
-            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level,
-                   map.m_bLevelVisible[level] != 0, &m_vertexCount[k3D][m][level]);
+            const bool shown3D = map.m_bLevelVisible[level] != 0;
+            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level, shown3D,
+                   &m_vertexCount[k3D][m][level]);
+            MovingRanges(store.m_contours3D[m], level, shown3D, &m_movingFirst[m][level],
+                         &m_movingCount[m][level]);
             Upload(m_buffers[k2D][m][level], store.m_contours2D[m], level, shown2D,
                    &m_vertexCount[k2D][m][level]);
         }
@@ -73,6 +97,12 @@ void SceneRenderer::DrawLevelBuffer(int list, int m, int level) {
     if (vertices == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_buffers[list][m][level]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    const std::vector<int>& first = m_movingFirst[m][level];
+    if (m_bMoving && list == k3D && !first.empty()) {
+        glMultiDrawArrays(GL_LINES, first.data(), m_movingCount[m][level].data(),
+                          static_cast<GLsizei>(first.size()));
+        return;
+    }
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices));
 }
 

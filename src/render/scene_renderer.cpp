@@ -36,6 +36,13 @@ void SceneRenderer::ReleaseGL() {
     m_bFrameShown[0] = m_bFrameShown[1] = false;
 }
 
+bool SceneRenderer::FollowMotion(MotionSettle& motion, std::int64_t now) {
+    const bool moving = motion.Moving(now);
+    if (moving == m_bMoving) return false;
+    m_bMoving = moving;
+    return true;
+}
+
 void SceneRenderer::InitGLState(ViewState& view) {
     InitGLStateKeepRotation();
     view.m_qRotation = DragRotation(0.0f, 0.0f, 0.0f, 0.0f);
@@ -178,18 +185,19 @@ bool SceneRenderer::RenderScene() {
 
 void SceneRenderer::Render() {
     if (m_scene.m_bMapLoaded == 0) return;
-    const bool rebuilt = UpdateContours(m_scene);
+    UploadContours(UpdateContours(m_scene));
+    DrawAll();
+}
+
+void SceneRenderer::UploadContours(bool rebuilt) {
     const ContourStore& store = m_scene.m_Contours;
     const bool first = !m_bBuffersMade;
-    if (first || m_uploadedGeneration != store.m_generation) {
-        CompileContourLists();
-        // A context that only catches up with an up-to-date store (a new
-        // window context) has nothing new to report.
-        const bool report = rebuilt || !first || m_bReportStoredOverflow;
-        if (report && store.m_lastBuild.overflow)
-            m_pendingOverflow = OverflowText(store.m_lastBuild);
-    }
-    DrawAll();
+    if (!first && m_uploadedGeneration == store.m_generation) return;
+    CompileContourLists();
+    // A context that only catches up with an up-to-date store (a new window
+    // context) has nothing new to report.
+    const bool report = rebuilt || !first || m_bReportStoredOverflow;
+    if (report && store.m_lastBuild.overflow) m_pendingOverflow = OverflowText(store.m_lastBuild);
 }
 
 void SceneRenderer::DrawAll() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/rgb_image.h"
+#include "render/render_to_image.h"
 #include "view/picture_options.h"
 #include "view/view_state.h"
 
@@ -19,8 +20,10 @@ std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage
 
 // The same in options.stereoMode (view.m_iStereoMode is not used; quad-buffer
 // draws mono), with options' multisampling, scaling and hidden parts.
-// `samples`, when given, receives the samples granted.
+// `samples`, when given, receives the samples granted; `timing`, when given,
+// the stage times (RenderToImage).
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image,
-                           const PictureOptions& options, int* samples = nullptr);
+                           const PictureOptions& options, int* samples = nullptr,
+                           PictureTiming* timing = nullptr);
 
 }  // namespace vyr

@@ -12,6 +12,7 @@
 #include "app/vyr_view.h"
 #include "app_support.h"
 #include "model/geometry.h"
+#include "render/scene_renderer.h"
 
 using namespace vyr;
 
@@ -299,11 +300,14 @@ void ViewInteractionTest::wheelAndKeysMoveTheSceneOtherKeysDoNothing() {
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Up);
     QTest::keyClick(view, Qt::Key_A);
+    QVERIFY(view->Renderer()->Moving());  // drawn as moving until the motion settles
     QCOMPARE(view->m_fTransX, 0.5f);
     QCOMPARE(view->m_fTransY, 0.5f);
     QCOMPARE(view->m_fTransZ, 0.5f);
 
-    // Another key changes nothing and repaints nothing.
+    // Another key changes nothing and repaints nothing, once the motion has
+    // settled and its rest picture is drawn.
+    QTRY_VERIFY(!view->Renderer()->Moving());
     QTest::qWait(100);
     int paints = 0;
     connect(view, &QOpenGLWidget::frameSwapped, this, [&paints] { ++paints; });

@@ -531,10 +531,11 @@ Headless modes (no display needed):
         --hide PARTS      leave out some of cell,frame,atoms,bonds,2d,contours
       --timing prints one JSON object on standard error: the milliseconds of
       each stage ("read", "derive", "contours", "upload", "draw", "write",
-      "total"). --frames N then draws N more frames, turning 1 degree about
-      the screen's y axis between them, and adds "frame_rest_ms" (their
-      median); --moving adds "frame_moving_ms", the median of the same frames
-      drawn as while the view moves.
+      "total", the whole call). --frames N then draws N more frames, turning
+      1 degree about the screen's y axis between them (not counted in
+      "total"), and adds "frame_rest_ms" (their median); --moving adds
+      "frame_moving_ms", the median of the same frames drawn as while the
+      view moves.
   vyr --pov FILE [--pov-header FILE] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Writes the POV-Ray scene of that view (header: Vyr_POVray_head.def).
   vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY

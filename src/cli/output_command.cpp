@@ -77,7 +77,8 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
         return kExitFailure;
     }
     if (options.timing)
-        PrintTiming(options, load, timing, MsSince(writeStart), MsSince(start), err);
+        PrintTiming(options, load, timing, MsSince(writeStart), MsSince(start) - timing.framesMs,
+                    err);
     if (!image.overflow.empty()) {
         std::fprintf(err, "vyr: %s\n", image.overflow.c_str());
         return kExitOverflow;

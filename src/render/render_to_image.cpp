@@ -101,12 +101,14 @@ ImageResult RenderToImage(CDensityScene& scene, const ViewState& view, int width
     image->rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
     framebuffer.ReadPixels(image->rgb.data());
     if (timing != nullptr && timing->frames > 0) {
+        const Clock::time_point framesStart = Clock::now();
         timing->frameRestMs = TimeFrames(renderer, mono, timing->frames);
         if (timing->moving) {
             renderer.SetMoving(true);
             timing->frameMovingMs = TimeFrames(renderer, mono, timing->frames);
             renderer.SetMoving(false);
         }
+        timing->framesMs = MsSince(framesStart);
     }
     renderer.ReleaseGL();
     result.messages = Join(drawn);

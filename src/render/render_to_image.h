@@ -26,6 +26,7 @@ struct PictureTiming {
     bool moving = false;
     double contoursMs = 0, uploadMs = 0, drawMs = 0;
     double frameRestMs = 0, frameMovingMs = 0;  // medians of the frames; 0 when none
+    double framesMs = 0;                        // all the frames after the picture
 };
 
 // Draws width x height pixels with `view`'s rotation, translation, zoom and

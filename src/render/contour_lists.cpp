@@ -3,7 +3,7 @@
 // once per generation of the store and replayed on every frame. The store's segments are
 // already pairs of points, so each level list uploads as it lies. While the
 // view moves, every second slice of each direction is drawn from the same
-// buffers.
+// buffers (every second at least, coarser when a moving frame takes too long).
 #include "contour/tracer.h"
 #include "model/geometry.h"
 #include "model/scene.h"
@@ -26,19 +26,19 @@ void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigne
     *vertices = 2 * n;
 }
 
-// The vertex ranges of every second slice (0, 2, 4, ...) in each direction
-// of a shown 3D list; slices without segments are left out.
-void MovingRanges(const ContourSet& set, int level, bool shown, std::vector<int>* first,
+// The vertex ranges of every stride-th slice (0, stride, 2 stride, ...) in
+// each direction of a 3D list; slices without segments are left out.
+void MovingRanges(const ContourSet& set, int level, int stride, std::vector<int>* first,
                   std::vector<int>* count) {
     first->clear();
     count->clear();
     const std::vector<std::uint32_t>& starts = set.m_sliceStart[level];
-    if (!shown || starts.empty()) return;
+    if (starts.empty()) return;
     std::size_t slice = 0;
     for (int dir = 0; dir < 3; ++dir) {
         for (int at = 0; at < set.m_iSlices[dir]; ++at, ++slice) {
             const std::uint32_t n = starts[slice + 1] - starts[slice];
-            if (at % 2 != 0 || n == 0) continue;
+            if (at % stride != 0 || n == 0) continue;
             first->push_back(static_cast<int>(2 * starts[slice]));
             count->push_back(static_cast<int>(2 * n));
         }
@@ -65,11 +65,8 @@ void SceneRenderer::CompileContourLists() {
         const DensityMap& map = m_scene.m_Model[m].m_Map;
         const bool shown2D = map.m_b2DMapShown != 0;
         for (int level = 0; level < 3; ++level) {
-            const bool shown3D = map.m_bLevelVisible[level] != 0;
-            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level, shown3D,
-                   &m_vertexCount[k3D][m][level]);
-            MovingRanges(store.m_contours3D[m], level, shown3D, &m_movingFirst[m][level],
-                         &m_movingCount[m][level]);
+            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level,
+                   map.m_bLevelVisible[level] != 0, &m_vertexCount[k3D][m][level]);
             Upload(m_buffers[k2D][m][level], store.m_contours2D[m], level, shown2D,
                    &m_vertexCount[k2D][m][level]);
         }
@@ -82,6 +79,28 @@ void SceneRenderer::CompileContourLists() {
         for (int c = 0; c < 4; ++c) GridToCart(corners[c], map, m_frame[m][c]);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    MakeMovingRanges();
+}
+
+void SceneRenderer::MakeMovingRanges() {
+    for (int m = 0; m < 2; ++m)
+        for (int level = 0; level < 3; ++level) {
+            // A list uploaded empty (a hidden level) has nothing to draw either way.
+            const ContourSet& set = m_scene.m_Contours.m_contours3D[m];
+            if (m_vertexCount[k3D][m][level] == 0) {
+                m_movingFirst[m][level].clear();
+                m_movingCount[m][level].clear();
+                continue;
+            }
+            MovingRanges(set, level, m_iMovingStride, &m_movingFirst[m][level],
+                         &m_movingCount[m][level]);
+        }
+}
+
+void SceneRenderer::SetMovingStride(int stride) {
+    if (stride == m_iMovingStride) return;
+    m_iMovingStride = stride;
+    if (m_bBuffersMade) MakeMovingRanges();
 }
 
 unsigned long long SceneRenderer::UploadedSegments() const {

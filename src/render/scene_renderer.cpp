@@ -1,5 +1,7 @@
 #include "render/scene_renderer.h"
 
+#include <chrono>
+
 #include "contour/tracer.h"
 #include "model/scene.h"
 #include "render/gl_api.h"
@@ -89,6 +91,17 @@ void SceneRenderer::SelectBackBuffer() {
 }
 
 DrawResult SceneRenderer::OnDraw(const ViewState& view) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawResult result = DrawFrame(view);
+    if (m_bMoving && result.drawn) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        SetMovingStride(NextMovingStride(m_iMovingStride, took.count()));
+    }
+    return result;
+}
+
+DrawResult SceneRenderer::DrawFrame(const ViewState& view) {
     DrawResult result;
     AddGLError(result, "OnDraw - begining");
     glEnable(GL_DEPTH_TEST);

@@ -10,6 +10,7 @@
 
 #include "render/text_raster.h"
 #include "view/motion_settle.h"
+#include "view/moving_stride.h"
 #include "view/view_state.h"
 
 typedef struct GLUquadric GLUquadric;
@@ -53,6 +54,11 @@ class SceneRenderer {
     // Sets the moving flag from `motion` at `now` (milliseconds). Returns
     // true when the flag changed: the picture is then due for a repaint.
     bool FollowMotion(MotionSettle& motion, std::int64_t now);
+    // The moving picture draws every stride-th slice of each direction;
+    // each moving frame sets the stride of the next from its own time
+    // (NextMovingStride). Starts at kMinMovingStride.
+    void SetMovingStride(int stride);
+    int MovingStride() const { return m_iMovingStride; }
 
     // Where "the back buffer" is: the default framebuffer (GL_BACK, GL_BACK_LEFT,
     // GL_BACK_RIGHT) or a framebuffer object (colour attachment 0; quad-buffer
@@ -75,7 +81,8 @@ class SceneRenderer {
     bool ResizeViewport(ViewState& view, int cx, int cy);
 
     // One repaint, every stereo mode, up to and including glFinish and the
-    // error check. No buffer swap: the caller swaps.
+    // error check. No buffer swap: the caller swaps. A moving repaint's time
+    // sets the moving stride of the next.
     DrawResult OnDraw(const ViewState& view);
 
     // The steps of a repaint.
@@ -126,6 +133,7 @@ class SceneRenderer {
 
   private:
     void SetSphereMaterial();
+    DrawResult DrawFrame(const ViewState& view);  // OnDraw without the stride's timing
     void SelectBackBuffer();
     void RenderEye(const ViewState& view, int eye);
     // Both eyes of the anaglyph and of the side-by-side modes.
@@ -135,6 +143,8 @@ class SceneRenderer {
     void DrawText(const TextBitmap& text, int x, int y, const float color[3]);
     void DrawLevelBuffer(int list, int m, int level);
     void BeginMask(int width, int height);
+    // The moving picture's vertex ranges at the current stride, from the store's slice starts.
+    void MakeMovingRanges();
     void EndMask();
 
     CDensityScene& m_scene;
@@ -143,6 +153,7 @@ class SceneRenderer {
     int m_iSphereSlices = 8;
     unsigned m_uHidden = 0;
     bool m_bMoving = false;
+    int m_iMovingStride = kMinMovingStride;
     int m_iOverlayX = 0;    // left edge of the eye's viewport in a side-by-side mode
     int m_iTextShiftX = 0;  // added to the x of window-placed text (the legend)
     std::string m_pendingOverflow;
@@ -153,7 +164,7 @@ class SceneRenderer {
     // Vertex buffers: [list][map][level], list 0 = 3D contours, 1 = 2D maps.
     unsigned int m_buffers[2][2][3] = {};
     unsigned int m_vertexCount[2][2][3] = {};  // vertices drawn (2 per segment)
-    // The 3D lists while moving: every second slice of each direction, as
+    // The 3D lists while moving: every stride-th slice of each direction, as
     // (first vertex, vertex count) ranges of the same buffers; empty for a
     // list without slice starts, which is then drawn whole.
     std::vector<int> m_movingFirst[2][3];

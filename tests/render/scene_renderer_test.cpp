@@ -627,6 +627,12 @@ TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSett
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) green += At(moving, x, y) == kGreen;
     EXPECT_GT(green, 50);  // still the contours, in fewer lines
+    // A coarser stride (set after a slow moving frame) draws fewer still.
+    GLuint coarseCount = 0;
+    renderer_->SetMovingStride(4);
+    frame(&coarseCount);
+    EXPECT_LT(coarseCount, movingCount);
+    EXPECT_GT(coarseCount, 0u);
 
     // Just before the motion settles nothing changes; then the rest picture.
     EXPECT_FALSE(renderer_->FollowMotion(motion, 1000 + kMotionSettleMs - 1));

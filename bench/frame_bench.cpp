@@ -1,7 +1,8 @@
 // Frame and contour-upload times of the scene drawing, headless (EGL, Mesa),
-// at 1024 x 768: an example map, two example maps, and a synthetic 150^3 map
-// of about 1.2 million segments, against the bare draw of the same segments
-// from a single vertex buffer.
+// at 1024 x 768: an example map, two example maps, a synthetic 150^3 map of
+// about 1.2 million segments and a 150^3 map of a real structure's atoms
+// (structure_map.h), against the bare draw of the same segments from a single
+// vertex buffer; at rest and as drawn while the view moves.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,7 +19,9 @@
 #include "render/gl_api.h"
 #include "render/scene_renderer.h"
 #include "structure/element_table.h"
+#include "structure_map.h"
 #include "view/camera.h"
+#include "view/centring.h"
 #include "view/trackball.h"
 
 namespace vyr {
@@ -53,7 +56,7 @@ void StartRenderer(Bench& b) {
 }
 
 // The scenes measured; one context is open at a time.
-std::unique_ptr<Bench> g_bench[3];
+std::unique_ptr<Bench> g_bench[4];
 
 // Returns the cached scene `which` if its context is still open, else null
 // after closing every other one.
@@ -125,14 +128,30 @@ Bench& Synthetic() {
     return *b;
 }
 
-// One repaint per iteration, turning a little each time as the animation does.
-void Frames(benchmark::State& state, Bench& b) {
+// The 150^3 map of a real structure, the whole box in view.
+Bench& Structure() {
+    if (Bench* cached = Cached(3)) return *cached;
+    std::unique_ptr<Bench>& b = g_bench[3];
+    b = std::make_unique<Bench>();
+    b->scene = bench::MakeStructureScene(VYR_EXAMPLES_DIR);
+    float corners[8][3];
+    if (!MapBoxCorners(b->scene->m_Model[0].m_Map, corners)) Fail("no map box");
+    CentreOnBox(b->view, corners, b->scene->m_iProjectionMode, 1.0f);
+    StartRenderer(*b);
+    return *b;
+}
+
+// One repaint per iteration, turning a little each time as the animation does;
+// `moving`: drawn as while the view moves.
+void Frames(benchmark::State& state, Bench& b, bool moving = false) {
     const Quaternion spin = DragRotation(0.0f, 0.0f, 0.01f, 0.005f);
+    b.renderer->SetMoving(moving);
     for (auto _ : state) {
         b.view.m_qRotation = ComposeRotations(spin, b.view.m_qRotation);
         const DrawResult r = b.renderer->OnDraw(b.view);
         if (!r.errors.empty()) state.SkipWithError(r.errors[0].c_str());
     }
+    b.renderer->SetMoving(false);
     state.counters["segments"] = static_cast<double>(b.segments);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -258,6 +277,21 @@ void BM_UploadExample(benchmark::State& s) {
 void BM_FrameTwoExamples(benchmark::State& s) {
     Frames(s, Example(2));
 }
+void BM_FrameTwoExamplesMoving(benchmark::State& s) {
+    Frames(s, Example(2), true);
+}
+void BM_FrameStructure150(benchmark::State& s) {
+    Frames(s, Structure());
+}
+void BM_FrameStructure150Moving(benchmark::State& s) {
+    Frames(s, Structure(), true);
+}
+void BM_FrameOverBareStructure150(benchmark::State& s) {
+    FrameOverBare(s, Structure());
+}
+void BM_RebuildStructure150(benchmark::State& s) {
+    Rebuild(s, Structure());
+}
 void BM_Frame150(benchmark::State& s) {
     Frames(s, Synthetic());
 }
@@ -289,6 +323,28 @@ BENCHMARK(BM_BareDrawExample)
 BENCHMARK(BM_FrameOverBareExample)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_UploadExample)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FrameTwoExamples)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FrameTwoExamplesMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FrameStructure150)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_FrameStructure150Moving)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_FrameOverBareStructure150)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(6.0);
+BENCHMARK(BM_RebuildStructure150)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

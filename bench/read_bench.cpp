@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "model/map_readers.h"
 #include "model/scene.h"
 #include "structure/element_table.h"
@@ -24,22 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary folder for the generated maps (and the log), removed at exit.
-struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("vyr_read_bench_" + std::to_string(::getpid()));
-    TempFolder() {
-        fs::create_directories(path);
-        if (std::getenv("VYR_LOG") == nullptr) setenv("VYR_LOG", (path / "Vyr.log").c_str(), 1);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 const fs::path& Folder() {
-    static const TempFolder folder;
-    return folder.path;
+    static const vyr::bench::TempFolder folder("vyr_read_bench");
+    return folder.path();
 }
 
 // A density-like value: Gaussian atoms on a smooth background, written %.6g.

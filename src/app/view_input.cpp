@@ -5,6 +5,7 @@
 
 #include "app/cmd_ui.h"
 #include "app/vyr_view.h"
+#include "render/scene_renderer.h"
 #include "view/interaction.h"
 
 namespace vyr {
@@ -53,7 +54,7 @@ void CVyrView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CVyrView::mouseMoveEvent(QMouseEvent* event) {
     const int x = PhysicalX(event->position().x()), y = PhysicalY(event->position().y());
-    if (interaction::MouseMove(*this, x, y)) update();
+    if (interaction::MouseMove(*this, x, y)) OnMotion();
     event->accept();
 }
 
@@ -64,17 +65,34 @@ void CVyrView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    if (interaction::MouseWheel(*this, delta.y())) update();
+    if (interaction::MouseWheel(*this, delta.y())) OnMotion();
     event->accept();
 }
 
 void CVyrView::keyPressEvent(QKeyEvent* event) {
-    if (interaction::KeyDown(*this, KeyOf(event->key()))) update();
+    if (interaction::KeyDown(*this, KeyOf(event->key()))) OnMotion();
     event->accept();
 }
 
 void CVyrView::OnTimer() {
-    if (interaction::TimerTick(*this)) update();
+    if (interaction::TimerTick(*this)) OnMotion();
+}
+
+void CVyrView::OnMotion() {
+    const std::int64_t now = m_clock.elapsed();
+    m_motion.Moved(now);
+    if (m_renderer) m_renderer->FollowMotion(m_motion, now);
+    m_motionTimer.start(static_cast<int>(kMotionSettleMs));
+    update();
+}
+
+void CVyrView::OnMotionSettleCheck() {
+    const std::int64_t now = m_clock.elapsed();
+    if (m_motion.Moving(now)) {
+        m_motionTimer.start(static_cast<int>(m_motion.SettlesIn(now)));
+        return;
+    }
+    if (m_renderer && m_renderer->FollowMotion(m_motion, now)) update();
 }
 
 void CVyrView::OnAnimation() {

@@ -69,6 +69,9 @@ CVyrView::CVyrView(int stereoMode, QWidget* parent) : QOpenGLWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(1, 1);
     connect(&m_timer, &QTimer::timeout, this, &CVyrView::OnTimer);
+    m_motionTimer.setSingleShot(true);
+    connect(&m_motionTimer, &QTimer::timeout, this, &CVyrView::OnMotionSettleCheck);
+    m_clock.start();
 }
 
 CVyrView::~CVyrView() {
@@ -147,6 +150,7 @@ void CVyrView::RecordLastMatrices() {
 void CVyrView::OnDestroy() {
     if (!m_renderer) return;
     m_timer.stop();
+    m_motionTimer.stop();
     if (context() != nullptr) {
         makeCurrent();
         m_renderer->ReleaseGL();

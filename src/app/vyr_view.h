@@ -3,6 +3,7 @@
 // camera and interaction state (its ViewState base), the two level-control
 // dialog objects, and the OpenGL widget that shows them. Drawing is delegated
 // to a SceneRenderer bound to the widget's context.
+#include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "command_line/map_sources.h"
 #include "model/read_result.h"
 #include "model/scene.h"
+#include "view/motion_settle.h"
 #include "view/view_state.h"
 
 namespace vyr {
@@ -154,6 +156,10 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void DestroyLevelDialogs();
 
     void OnTimer();
+    // A drag, wheel, key or spin step moved the view: repaint as moving, and
+    // have the rest picture drawn once the motion settles.
+    void OnMotion();
+    void OnMotionSettleCheck();
     void OnDestroy();
     void OnRButtonDown(int x, int y);
     void ShowReadout();
@@ -171,6 +177,9 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     int m_iStencilBits = 0;  // of the widget's framebuffer, found by initializeGL
     std::unique_ptr<SceneRenderer> m_renderer;
     QTimer m_timer;
+    MotionSettle m_motion;
+    QTimer m_motionTimer;  // single shot: when the motion may have settled
+    QElapsedTimer m_clock;
     QStringList m_pendingMessages;
     bool m_bShowingMessages = false;
     double m_lastModelView[16] = {};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/rgb_image.h"
+#include "render/render_to_image.h"
 #include "view/picture_options.h"
 #include "view/view_state.h"
 
@@ -16,8 +17,10 @@ class CDensityScene;
 // is not used, quad-buffer draws mono), with options' multisampling, scaling
 // and hidden parts. Returns "" on success, else the cause; OpenGL errors and
 // a contour-store overflow are returned too, with the picture read back all
-// the same. `samples`, when given, receives the samples granted.
+// the same. `samples`, when given, receives the samples granted; `timing`,
+// when given, the stage times (RenderToImage).
 std::string RenderHeadless(CDensityScene& scene, const ViewState& view, RgbImage* image,
-                           const PictureOptions& options = {}, int* samples = nullptr);
+                           const PictureOptions& options = {}, int* samples = nullptr,
+                           PictureTiming* timing = nullptr);
 
 }  // namespace vyr

@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 // per peak) and a few dozen more; a longer one is refused before parsing.
 constexpr std::size_t kMaxArguments = 2 * MAXATOMS + 64;
 
+// --frames: enough for a steady median, few enough to end in minutes.
+constexpr int kMaxTimedFrames = 10000;
+
 bool ParseFloat(const char* first, const char* last, float* out) {
     if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, *out);
@@ -48,12 +51,12 @@ bool StartsWithOption(const std::string& arg, const char* name) {
 
 struct RawOptions {
     bool info = false, timing = false, ortho = false, help = false, version = false;
-    bool findPeaks = false;
+    bool findPeaks = false, moving = false;
     bool sigmaLevels = false, labels = false, legend = false, centre = false, scaleLines = false;
     std::string stereo, samples, background, hide;
     std::string levels, levels2, height, output, pov, povHeader, peaks, size, rotate, zoom, probe,
         map;
-    std::string threshold, max, shelx;
+    std::string threshold, max, shelx, frames;
     std::vector<std::string> peak;
 };
 
@@ -64,6 +67,8 @@ void Declare(CLI::App& app, RawOptions& raw, std::vector<std::string>& files) {
     app.add_flag("--version", raw.version);
     app.add_flag("--info", raw.info);
     app.add_flag("--timing", raw.timing);
+    app.add_option("--frames", raw.frames);
+    app.add_flag("--moving", raw.moving);
     app.add_option("--levels", raw.levels);
     app.add_option("--levels2", raw.levels2);
     app.add_flag("--sigma-levels", raw.sigmaLevels);
@@ -126,7 +131,11 @@ std::string CheckModeOptions(HeadlessMode mode, const CLI::App& app) {
     const char* viewOnly[] = {"--size", "--rotate", "--zoom", "--ortho", "--centre"};
     for (const char* name : viewOnly)
         if (!view && app.count(name)) return std::string(name) + " needs --output or --pov";
-    if (mode != HeadlessMode::kInfo && app.count("--timing")) return "--timing needs --info";
+    if (mode != HeadlessMode::kInfo && mode != HeadlessMode::kOutput && app.count("--timing"))
+        return "--timing needs --info or --output";
+    if (mode == HeadlessMode::kInfo && app.count("--frames")) return "--frames needs --output";
+    if (app.count("--frames") && !app.count("--timing")) return "--frames needs --timing";
+    if (app.count("--moving") && !app.count("--frames")) return "--moving needs --frames";
     for (const char* name : {"--labels", "--legend", "--stereo", "--samples", "--scale-lines",
                              "--background", "--hide"})
         if (mode != HeadlessMode::kOutput && app.count(name))
@@ -192,6 +201,11 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
         if (!o.threshold)
             return "--threshold wants a number or n sigma (as 3s), not '" + raw.threshold + "'";
     }
+    if (app.count("--frames") &&
+        (!ParseInt(raw.frames, &o.frames) || o.frames < 1 || o.frames > kMaxTimedFrames))
+        return "--frames wants a whole number from 1 to " + std::to_string(kMaxTimedFrames) +
+               ", not '" + raw.frames + "'";
+    o.moving = raw.moving;
     if (app.count("--max") && (!ParseInt(raw.max, &o.maxPeaks) || o.maxPeaks < 0))
         return "--max wants a whole number from 0, not '" + raw.max + "'";
     if (app.count("--map")) {
@@ -477,7 +491,8 @@ Headless modes (no display needed):
       element table ("element_table": file, elements, warnings) and the eight
       cell corners. --timing adds "timing_ms" {"read", "derive"} per map
       and a top-level "timing_ms" {"contours"}: one full rebuild of both maps.
-  vyr --output FILE.bmp|FILE.png [--labels] [--legend] [picture options] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
+  vyr --output FILE.bmp|FILE.png [--labels] [--legend] [picture options] [--timing [--frames N [--moving]]]
+               [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Draws the scene in mono as the window would and writes a 24-bit BMP
       (or a PNG when FILE ends in .png). --labels writes each atom's label
       (symbol and serial number, as "C12") beside it; --legend adds a box in
@@ -495,6 +510,13 @@ Headless modes (no display needed):
         --background C    background colour: R,G,B (each 0 to 255) or white,
                           black, grey, red, green, blue
         --hide PARTS      leave out some of cell,frame,atoms,bonds,2d,contours
+      --timing prints one JSON object on standard error: the milliseconds of
+      each stage ("read", "derive", "contours", "upload", "draw", "write",
+      "total", the whole call). --frames N then draws N more frames, turning
+      1 degree about the screen's y axis between them (not counted in
+      "total"), and adds "frame_rest_ms" (their median); --moving adds
+      "frame_moving_ms", the median of the same frames drawn as while the
+      view moves.
   vyr --pov FILE [--pov-header FILE] [MAP options] [VIEW] [--] PRIMARY [SECONDARY]
       Writes the POV-Ray scene of that view (header: Vyr_POVray_head.def).
   vyr --peaks FILE --peak x,y,z [--peak x,y,z ...] [--] PRIMARY

@@ -28,8 +28,11 @@ struct HeadlessOptions {
     std::vector<std::string> files;  // [0] primary, [1] secondary
     // --map fo|diff|2fo-fc[,...]: the maps summed from each .fcf file given
     std::vector<FourierCoefficients> fcfMaps;
-    // --info
+    // --info and --output: stage times on standard error (--output); with
+    // --output, --frames more frames timed, --moving those frames moving too
     bool timing = false;
+    int frames = 0;
+    bool moving = false;
     // the maps' levels and the primary map's 2D-map height. A level given in
     // sigma has its n in levelsSigma (levels2Sigma): the map's mean + n sigma.
     std::optional<Triple> levels;

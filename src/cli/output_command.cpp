@@ -1,7 +1,9 @@
+#include <chrono>
 #include <memory>
 
 #include "cli/commands.h"
 #include "cli/headless_render.h"
+#include "cli/json_out.h"
 #include "cli/scene_loader.h"
 #include "export/picture_file.h"
 #include "model/scene.h"
@@ -22,9 +24,33 @@ std::string WithoutOverflow(std::string messages, const std::string& overflow) {
     return messages.substr(first, messages.find_last_not_of('\n') - first + 1);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// --timing: the stages of this call as one JSON object on standard error.
+void PrintTiming(const HeadlessOptions& options, const LoadResult& load,
+                 const PictureTiming& timing, double writeMs, double totalMs, std::FILE* err) {
+    double read = 0, derive = 0;
+    for (const ReadResult& r : load.reads) read += r.readMs, derive += r.deriveMs;
+    nlohmann::ordered_json j{{"read", read},
+                             {"derive", derive},
+                             {"contours", timing.contoursMs},
+                             {"upload", timing.uploadMs},
+                             {"draw", timing.drawMs},
+                             {"write", writeMs},
+                             {"total", totalMs}};
+    if (options.frames > 0) j["frame_rest_ms"] = timing.frameRestMs;
+    if (options.frames > 0 && options.moving) j["frame_moving_ms"] = timing.frameMovingMs;
+    PrintJsonLine(j, err);
+}
+
 }  // namespace
 
 int RunOutput(const HeadlessOptions& options, std::FILE* err) {
+    const Clock::time_point start = Clock::now();
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
     if (!load.ok) return ReportLoadFailure(load, err);
@@ -32,18 +58,27 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     if (options.background)
         for (int c = 0; c < 3; ++c) scene->m_fBackground[c] = (*options.background)[c];
     RgbImage image;
+    PictureTiming timing;
+    timing.frames = options.frames;
+    timing.moving = options.moving;
     const std::string cause =
-        WithoutOverflow(RenderHeadless(*scene, view, &image, options.picture), image.overflow);
+        WithoutOverflow(RenderHeadless(*scene, view, &image, options.picture, nullptr,
+                                       options.timing ? &timing : nullptr),
+                        image.overflow);
     if (!cause.empty()) {
         std::fprintf(err, "vyr: %s: cannot draw the picture: %s\n", options.outputFile.c_str(),
                      cause.c_str());
         return kExitFailure;
     }
+    const Clock::time_point writeStart = Clock::now();
     const std::string written = WritePictureFile(options.outputFile, image);
     if (!written.empty()) {
         std::fprintf(err, "vyr: %s\n", written.c_str());
         return kExitFailure;
     }
+    if (options.timing)
+        PrintTiming(options, load, timing, MsSince(writeStart), MsSince(start) - timing.framesMs,
+                    err);
     if (!image.overflow.empty()) {
         std::fprintf(err, "vyr: %s\n", image.overflow.c_str());
         return kExitOverflow;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/capacities.h"
 #include "model/zeroed_block.h"
@@ -30,6 +31,11 @@ struct ContourSet {
     float m_levelColor[3][3] = {};
     ZeroedBlock<ContourSegment> m_grown[3];  // owns a list's slots once it has grown
     ContourSegment* m_initial[3] = {};       // the list's MAXCONTOURLINES slots in the store
+    // Where each slice's segments start in a 3D level list: the slices of
+    // direction 0 (m_iSlices[0] of them), then 1, then 2, and the list's end
+    // last. Empty for a list traced cell by cell near the ceiling.
+    std::int32_t m_iSlices[3] = {};
+    std::vector<std::uint32_t> m_sliceStart[3];
 };
 
 // Makes room for `count` segments in level list `level` of a set; its old

@@ -74,6 +74,18 @@ void BuildMasks(TraceWorkspace& ws) {
                 [&](int t) { BuildMaskPlanes(ws.plan[chunks[t].m], chunks[t].i0, chunks[t].i1); });
 }
 
+// The start of every slice in a 3D level list and the list's end (a slice's
+// first block is its chunk 0's).
+void RecordSliceStarts(const MapPlan& p, ContourSet& set, int l, std::uint64_t total) {
+    std::vector<std::uint32_t>& starts = set.m_sliceStart[l];
+    starts.clear();
+    starts.reserve(3 * MAXGRID + 1);
+    for (int i = 0; i < p.nx; ++i) starts.push_back(p.offset0[i][l]);
+    for (int j = 0; j < p.ny; ++j) starts.push_back(p.offset1[0][j][l]);
+    for (int k = 0; k < p.nz; ++k) starts.push_back(p.offset2[0][k][l]);
+    starts.push_back(static_cast<std::uint32_t>(total));
+}
+
 // Places every block of segments in its list (offsets): direction 0 slice by
 // slice, then direction 1 and direction 2, each slice by slice and within a
 // slice chunk by chunk. Returns the list totals.
@@ -172,8 +184,10 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
     ContourStore& store = scene.m_Contours;
     TraceWorkspace& ws = *m_workspace;
     for (int m = 0; m < 2; ++m) {
+        ContourSet& set3D = store.m_contours3D[m];
         for (int l = 0; l < 3; ++l) {
-            store.m_contours3D[m].m_iNcontourlines[l] = 0;
+            set3D.m_iNcontourlines[l] = 0;
+            set3D.m_sliceStart[l].clear();
             store.m_contours2D[m].m_iNcontourlines[l] = 0;
         }
         PlanMap(ws.plan[m], scene.m_Model[m]);
@@ -191,6 +205,8 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
         if (!p.active) continue;
         std::uint64_t totals[2][3];
         LayOut(p, totals[0], totals[1]);
+        const int slices[3] = {p.nx, p.ny, p.nz};
+        std::copy(slices, slices + 3, store.m_contours3D[m].m_iSlices);
         for (int twoD = 0; twoD < 2; ++twoD) {
             if (!twoD && !p.trace3D) continue;
             ContourSet& set = twoD ? store.m_contours2D[m] : store.m_contours3D[m];
@@ -199,6 +215,7 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
                 if (PrepareFastList(set, l, total, ceiling)) {
                     (twoD ? p.dest2D : p.dest3D)[l] = set.m_segments[l];
                     fastTotal[m][twoD][l] = total;
+                    if (!twoD) RecordSliceStarts(p, set, l, total);
                 } else {
                     guarded.push_back({&set, m, l, twoD != 0, total, 0});
                     guarded.back().limit = PrepareGuardedList(set, l, total, ceiling);

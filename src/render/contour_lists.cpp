@@ -1,7 +1,9 @@
 // The contour "display lists" of the scene as vertex buffers: one buffer of
 // GL_LINES vertices per map, kind and level, uploaded in the current context
 // once per generation of the store and replayed on every frame. The store's segments are
-// already pairs of points, so each level list uploads as it lies.
+// already pairs of points, so each level list uploads as it lies. While the
+// view moves, every second slice of each direction is drawn from the same
+// buffers (every second at least, coarser when a moving frame takes too long).
 #include "contour/tracer.h"
 #include "model/geometry.h"
 #include "model/scene.h"
@@ -22,6 +24,25 @@ void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigne
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * sizeof(ContourSegment),
                  n > 0 ? set.m_segments[level] : nullptr, GL_STATIC_DRAW);
     *vertices = 2 * n;
+}
+
+// The vertex ranges of every stride-th slice (0, stride, 2 stride, ...) in
+// each direction of a 3D list; slices without segments are left out.
+void MovingRanges(const ContourSet& set, int level, int stride, std::vector<int>* first,
+                  std::vector<int>* count) {
+    first->clear();
+    count->clear();
+    const std::vector<std::uint32_t>& starts = set.m_sliceStart[level];
+    if (starts.empty()) return;
+    std::size_t slice = 0;
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int at = 0; at < set.m_iSlices[dir]; ++at, ++slice) {
+            const std::uint32_t n = starts[slice + 1] - starts[slice];
+            if (at % stride != 0 || n == 0) continue;
+            first->push_back(static_cast<int>(2 * starts[slice]));
+            count->push_back(static_cast<int>(2 * n));
+        }
+    }
 }
 
 }  // namespace
@@ -58,6 +79,28 @@ void SceneRenderer::CompileContourLists() {
         for (int c = 0; c < 4; ++c) GridToCart(corners[c], map, m_frame[m][c]);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    MakeMovingRanges();
+}
+
+void SceneRenderer::MakeMovingRanges() {
+    for (int m = 0; m < 2; ++m)
+        for (int level = 0; level < 3; ++level) {
+            // A list uploaded empty (a hidden level) has nothing to draw either way.
+            const ContourSet& set = m_scene.m_Contours.m_contours3D[m];
+            if (m_vertexCount[k3D][m][level] == 0) {
+                m_movingFirst[m][level].clear();
+                m_movingCount[m][level].clear();
+                continue;
+            }
+            MovingRanges(set, level, m_iMovingStride, &m_movingFirst[m][level],
+                         &m_movingCount[m][level]);
+        }
+}
+
+void SceneRenderer::SetMovingStride(int stride) {
+    if (stride == m_iMovingStride) return;
+    m_iMovingStride = stride;
+    if (m_bBuffersMade) MakeMovingRanges();
 }
 
 unsigned long long SceneRenderer::UploadedSegments() const {
@@ -73,6 +116,12 @@ void SceneRenderer::DrawLevelBuffer(int list, int m, int level) {
     if (vertices == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_buffers[list][m][level]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    const std::vector<int>& first = m_movingFirst[m][level];
+    if (m_bMoving && list == k3D && !first.empty()) {
+        glMultiDrawArrays(GL_LINES, first.data(), m_movingCount[m][level].data(),
+                          static_cast<GLsizei>(first.size()));
+        return;
+    }
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices));
 }
 

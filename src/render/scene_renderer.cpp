@@ -1,5 +1,7 @@
 #include "render/scene_renderer.h"
 
+#include <chrono>
+
 #include "contour/tracer.h"
 #include "model/scene.h"
 #include "render/gl_api.h"
@@ -34,6 +36,13 @@ void SceneRenderer::ReleaseGL() {
         for (auto& map : list)
             for (unsigned int& count : map) count = 0;
     m_bFrameShown[0] = m_bFrameShown[1] = false;
+}
+
+bool SceneRenderer::FollowMotion(MotionSettle& motion, std::int64_t now) {
+    const bool moving = motion.Moving(now);
+    if (moving == m_bMoving) return false;
+    m_bMoving = moving;
+    return true;
 }
 
 void SceneRenderer::InitGLState(ViewState& view) {
@@ -82,6 +91,17 @@ void SceneRenderer::SelectBackBuffer() {
 }
 
 DrawResult SceneRenderer::OnDraw(const ViewState& view) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawResult result = DrawFrame(view);
+    if (m_bMoving && result.drawn) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        SetMovingStride(NextMovingStride(m_iMovingStride, took.count()));
+    }
+    return result;
+}
+
+DrawResult SceneRenderer::DrawFrame(const ViewState& view) {
     DrawResult result;
     AddGLError(result, "OnDraw - begining");
     glEnable(GL_DEPTH_TEST);
@@ -178,18 +198,19 @@ bool SceneRenderer::RenderScene() {
 
 void SceneRenderer::Render() {
     if (m_scene.m_bMapLoaded == 0) return;
-    const bool rebuilt = UpdateContours(m_scene);
+    UploadContours(UpdateContours(m_scene));
+    DrawAll();
+}
+
+void SceneRenderer::UploadContours(bool rebuilt) {
     const ContourStore& store = m_scene.m_Contours;
     const bool first = !m_bBuffersMade;
-    if (first || m_uploadedGeneration != store.m_generation) {
-        CompileContourLists();
-        // A context that only catches up with an up-to-date store (a new
-        // window context) has nothing new to report.
-        const bool report = rebuilt || !first || m_bReportStoredOverflow;
-        if (report && store.m_lastBuild.overflow)
-            m_pendingOverflow = OverflowText(store.m_lastBuild);
-    }
-    DrawAll();
+    if (!first && m_uploadedGeneration == store.m_generation) return;
+    CompileContourLists();
+    // A context that only catches up with an up-to-date store (a new window
+    // context) has nothing new to report.
+    const bool report = rebuilt || !first || m_bReportStoredOverflow;
+    if (report && store.m_lastBuild.overflow) m_pendingOverflow = OverflowText(store.m_lastBuild);
 }
 
 void SceneRenderer::DrawAll() {

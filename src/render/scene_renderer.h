@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "render/text_raster.h"
+#include "view/motion_settle.h"
+#include "view/moving_stride.h"
 #include "view/view_state.h"
 
 typedef struct GLUquadric GLUquadric;
@@ -45,6 +47,18 @@ class SceneRenderer {
     void SetLineScale(float scale) { m_fLineScale = scale; }
     void SetSphereSlices(int slices) { m_iSphereSlices = slices; }
     void SetHiddenParts(unsigned hidden) { m_uHidden = hidden; }
+    // While the view moves (drag, wheel, keys, spin) the contours are drawn
+    // with fewer primitives; at rest, in full.
+    void SetMoving(bool moving) { m_bMoving = moving; }
+    bool Moving() const { return m_bMoving; }
+    // Sets the moving flag from `motion` at `now` (milliseconds). Returns
+    // true when the flag changed: the picture is then due for a repaint.
+    bool FollowMotion(MotionSettle& motion, std::int64_t now);
+    // The moving picture draws every stride-th slice of each direction;
+    // each moving frame sets the stride of the next from its own time
+    // (NextMovingStride). Starts at kMinMovingStride.
+    void SetMovingStride(int stride);
+    int MovingStride() const { return m_iMovingStride; }
 
     // Where "the back buffer" is: the default framebuffer (GL_BACK, GL_BACK_LEFT,
     // GL_BACK_RIGHT) or a framebuffer object (colour attachment 0; quad-buffer
@@ -67,7 +81,8 @@ class SceneRenderer {
     bool ResizeViewport(ViewState& view, int cx, int cy);
 
     // One repaint, every stereo mode, up to and including glFinish and the
-    // error check. No buffer swap: the caller swaps.
+    // error check. No buffer swap: the caller swaps. A moving repaint's time
+    // sets the moving stride of the next.
     DrawResult OnDraw(const ViewState& view);
 
     // The steps of a repaint.
@@ -78,6 +93,9 @@ class SceneRenderer {
     // Scene drawing: the store rebuilt when the scene needs it, uploaded when
     // this context holds another generation of it, then everything.
     void Render();
+    // The upload step of Render: the store into this context's buffers when
+    // they hold another generation (`rebuilt`: the store was just traced).
+    void UploadContours(bool rebuilt);
     // BuildContours, then CompileContourLists. Returns the overflow message,
     // "" if none; after an overflow the lists keep, and show, what fitted.
     std::string RebuildContours();
@@ -115,6 +133,7 @@ class SceneRenderer {
 
   private:
     void SetSphereMaterial();
+    DrawResult DrawFrame(const ViewState& view);  // OnDraw without the stride's timing
     void SelectBackBuffer();
     void RenderEye(const ViewState& view, int eye);
     // Both eyes of the anaglyph and of the side-by-side modes.
@@ -124,6 +143,8 @@ class SceneRenderer {
     void DrawText(const TextBitmap& text, int x, int y, const float color[3]);
     void DrawLevelBuffer(int list, int m, int level);
     void BeginMask(int width, int height);
+    // The moving picture's vertex ranges at the current stride, from the store's slice starts.
+    void MakeMovingRanges();
     void EndMask();
 
     CDensityScene& m_scene;
@@ -131,6 +152,8 @@ class SceneRenderer {
     float m_fLineScale = 1.0f;
     int m_iSphereSlices = 8;
     unsigned m_uHidden = 0;
+    bool m_bMoving = false;
+    int m_iMovingStride = kMinMovingStride;
     int m_iOverlayX = 0;    // left edge of the eye's viewport in a side-by-side mode
     int m_iTextShiftX = 0;  // added to the x of window-placed text (the legend)
     std::string m_pendingOverflow;
@@ -141,6 +164,11 @@ class SceneRenderer {
     // Vertex buffers: [list][map][level], list 0 = 3D contours, 1 = 2D maps.
     unsigned int m_buffers[2][2][3] = {};
     unsigned int m_vertexCount[2][2][3] = {};  // vertices drawn (2 per segment)
+    // The 3D lists while moving: every stride-th slice of each direction, as
+    // (first vertex, vertex count) ranges of the same buffers; empty for a
+    // list without slice starts, which is then drawn whole.
+    std::vector<int> m_movingFirst[2][3];
+    std::vector<int> m_movingCount[2][3];
     bool m_bFrameShown[2] = {false, false};
     float m_frame[2][4][3] = {};  // 2D-map frame corners per map
     bool m_bBuffersMade = false;

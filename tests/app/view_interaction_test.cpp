@@ -12,6 +12,7 @@
 #include "app/vyr_view.h"
 #include "app_support.h"
 #include "model/geometry.h"
+#include "render/scene_renderer.h"
 
 using namespace vyr;
 
@@ -296,14 +297,24 @@ void ViewInteractionTest::wheelAndKeysMoveTheSceneOtherKeysDoNothing() {
     Wheel(view, -120);
     QVERIFY(qAbs(view->m_fZoom - 1.331f * 0.9f) < 1e-6f);
 
+    // Whether the last picture shown was drawn at rest.
+    bool restShown = false;
+    const QMetaObject::Connection shown =
+        connect(view, &QOpenGLWidget::frameSwapped, this,
+                [this, &restShown] { restShown = !view->Renderer()->Moving(); });
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Up);
     QTest::keyClick(view, Qt::Key_A);
+    QVERIFY(view->Renderer()->Moving());  // drawn as moving until the motion settles
+    restShown = false;
     QCOMPARE(view->m_fTransX, 0.5f);
     QCOMPARE(view->m_fTransY, 0.5f);
     QCOMPARE(view->m_fTransZ, 0.5f);
 
-    // Another key changes nothing and repaints nothing.
+    // Another key changes nothing and repaints nothing, once the motion has
+    // settled and its rest picture is shown.
+    QTRY_VERIFY(restShown);
+    disconnect(shown);
     QTest::qWait(100);
     int paints = 0;
     connect(view, &QOpenGLWidget::frameSwapped, this, [&paints] { ++paints; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "bmp_picture.h"
 #include "png_decode.h"
@@ -144,6 +145,53 @@ TEST(Output, FailuresWriteNothing) {
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, testing::StartsWith("vyr: " + unwritable));
     EXPECT_FALSE(std::filesystem::exists(dir / "no folder"));
+}
+
+TEST(Output, TimingPrintsEveryStageAsOneJsonObject) {
+    // Values are times of this machine: only their presence and sign are checked.
+    const std::vector<std::string> stages = {"read", "derive", "contours", "upload",
+                                             "draw", "write",  "total"};
+    struct Case {
+        std::vector<std::string> extra;
+        bool rest, moving;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{"--frames", "3"}, true, false},
+                          Case{{"--frames", "3", "--moving"}, true, true}}) {
+        TempDir dir;
+        std::vector<std::string> args = {"--output", (dir / "p.png").string(), "--timing"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.push_back(kQuartz);
+        const ProgramRun run = RunVyr(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(dir / "p.png"));
+        const nlohmann::json j = nlohmann::json::parse(run.err);
+        for (const std::string& key : stages) {
+            ASSERT_TRUE(j.contains(key)) << key << " in " << run.err;
+            EXPECT_GE(j[key].get<double>(), 0.0) << key;
+        }
+        EXPECT_EQ(j.contains("frame_rest_ms"), c.rest) << run.err;
+        EXPECT_EQ(j.contains("frame_moving_ms"), c.moving) << run.err;
+        EXPECT_EQ(j.size(), stages.size() + c.rest + c.moving) << run.err;
+    }
+}
+
+TEST(Output, TimingOptionsNeedTheirPartners) {
+    TempDir dir;
+    const std::string out = (dir / "p.png").string();
+    const std::vector<std::vector<std::string>> calls = {
+        {"--output", out, "--frames", "3"},
+        {"--output", out, "--timing", "--moving"},
+        {"--output", out, "--timing", "--frames", "0"},
+        {"--output", out, "--timing", "--frames", "x"},
+        {"--pov", (dir / "p.pov").string(), "--timing"},
+        {"--info", "--timing", "--frames", "3"},
+    };
+    for (std::vector<std::string> args : calls) {
+        args.push_back(kQuartz);
+        const ProgramRun run = RunVyr(args);
+        EXPECT_EQ(run.status, 2) << args[2];
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 }  // namespace

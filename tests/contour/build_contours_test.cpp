@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -64,6 +65,13 @@ TEST_F(IndexGrid, SlicesMapBackToTheirGridAxesInStoreOrder) {
         ExpectPoint(segs[s].p0, 1 + t0, j, k);
         ExpectPoint(segs[s].p1, 2 - t2, j + 1, k);
     }
+    // Where each slice starts: direction 0 (3 slices, none crossed), 1 (4 of
+    // four segments), 2 (5 of three), then the end.
+    const std::vector<std::uint32_t> starts = {0, 0, 0, 0, 4, 8, 12, 16, 19, 22, 25, 28, 31};
+    EXPECT_EQ(set.m_sliceStart[0], starts);
+    EXPECT_EQ(set.m_iSlices[0], 3);
+    EXPECT_EQ(set.m_iSlices[1], 4);
+    EXPECT_EQ(set.m_iSlices[2], 5);
     // The 2D map at height 0 is direction 2's first slice again.
     const auto flat = List(scene->m_Contours.m_contours2D[0], 0);
     ASSERT_EQ(flat.size(), 3u);
@@ -148,6 +156,23 @@ TEST(BuildContours, MatchesCellByCellTracingOnRandomGrids) {
                             << "segment " << s;
                 }
             }
+        }
+        // Map 0 lies on the unit grid from the origin: every segment between
+        // two slice starts lies in its slice's plane (several chunks per
+        // slice of directions 1 and 2).
+        const ContourSet& set = scene->m_Contours.m_contours3D[0];
+        for (int l = 0; l < 3; ++l) {
+            const std::vector<std::uint32_t>& starts = set.m_sliceStart[l];
+            ASSERT_EQ(starts.size(), 37u + 21u + 45u + 1u);
+            EXPECT_EQ(starts.back(), set.m_iNcontourlines[l]);
+            EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+            std::size_t slice = 0;
+            for (int dir = 0; dir < 3; ++dir)
+                for (int at = 0; at < set.m_iSlices[dir]; ++at, ++slice)
+                    for (std::uint32_t s = starts[slice]; s < starts[slice + 1]; ++s) {
+                        ASSERT_EQ(set.m_segments[l][s].p0[dir], float(at)) << dir << " " << s;
+                        ASSERT_EQ(set.m_segments[l][s].p1[dir], float(at)) << dir << " " << s;
+                    }
         }
     }
 }

@@ -14,6 +14,8 @@
 #include "render/egl_context.h"
 #include "render/gl_api.h"
 #include "view/camera.h"
+#include "view/motion_settle.h"
+#include "view/picture_options.h"
 #include "view/stereo_modes.h"
 
 namespace vyr {
@@ -468,6 +470,33 @@ class ContextGL : public ::testing::Test {
         return image;
     }
 
+    // The contours as drawn before there was a moving picture: every segment
+    // of every shown 3D level list as a GL_LINES pair from client memory, in
+    // the level's colour, after the rest of the scene (drawn by the renderer
+    // with its contours hidden), in the mono eye.
+    RgbImage PlainLinesPicture() {
+        renderer_->SetHiddenParts(kHideContours);
+        renderer_->OnDraw(view_);
+        renderer_->SetHiddenParts(0);
+        renderer_->SetProjection(view_, kEyeMono);
+        renderer_->SetModelView(view_);
+        glDisable(GL_LIGHTING);
+        glLineWidth(1.0f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (int m = 0; m < 2; ++m)
+            for (int l = 0; l < 3; ++l) {
+                const ContourSet& set = scene_->m_Contours.m_contours3D[m];
+                if (!scene_->m_Model[m].m_Map.m_bLevelVisible[l] || set.m_iNcontourlines[l] == 0)
+                    continue;
+                glColor3fv(set.m_levelColor[l]);
+                glVertexPointer(3, GL_FLOAT, 0, set.m_segments[l]);
+                glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * set.m_iNcontourlines[l]));
+            }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+        return Read();
+    }
+
     RgbImage OneEye(int eye, int width = kW) {
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_DEPTH_TEST);
@@ -566,6 +595,53 @@ TEST_F(ContextGL, ARendererUploadsAStoreRebuiltElsewhere) {
     ASSERT_TRUE(UpdateContours(*scene_));
     ASSERT_TRUE(renderer_->OnDraw(view_).errors.empty());
     EXPECT_EQ(greenPixels(), 0);
+}
+
+TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSettles) {
+    EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
+    // The primitives of one frame, and its picture.
+    auto frame = [&](GLuint* primitives) {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        const DrawResult r = renderer_->OnDraw(view_);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, primitives);
+        glDeleteQueries(1, &query);
+        EXPECT_TRUE(r.errors.empty()) << r.errors[0];
+        return Read();
+    };
+    GLuint restCount = 0, movingCount = 0, settledCount = 0;
+    const RgbImage rest = frame(&restCount);
+    const RgbImage plain = PlainLinesPicture();
+    EXPECT_EQ(rest.rgb, plain.rgb);  // the rest picture is the plain segments' picture
+
+    // A drag at 1000 ms on a fake clock: the next frame is a moving one.
+    MotionSettle motion;
+    motion.Moved(1000);
+    EXPECT_TRUE(renderer_->FollowMotion(motion, 1000));
+    const RgbImage moving = frame(&movingCount);
+    EXPECT_LT(movingCount, restCount * 3 / 4);
+    EXPECT_GT(movingCount, 0u);
+    int green = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) green += At(moving, x, y) == kGreen;
+    EXPECT_GT(green, 50);  // still the contours, in fewer lines
+    // A coarser stride (set after a slow moving frame) draws fewer still.
+    GLuint coarseCount = 0;
+    renderer_->SetMovingStride(4);
+    frame(&coarseCount);
+    EXPECT_LT(coarseCount, movingCount);
+    EXPECT_GT(coarseCount, 0u);
+
+    // Just before the motion settles nothing changes; then the rest picture.
+    EXPECT_FALSE(renderer_->FollowMotion(motion, 1000 + kMotionSettleMs - 1));
+    EXPECT_TRUE(renderer_->Moving());
+    EXPECT_TRUE(renderer_->FollowMotion(motion, 1000 + kMotionSettleMs));
+    EXPECT_FALSE(renderer_->Moving());
+    const RgbImage settled = frame(&settledCount);
+    EXPECT_EQ(settledCount, restCount);
+    EXPECT_EQ(settled.rgb, plain.rgb);
 }
 
 }  // namespace

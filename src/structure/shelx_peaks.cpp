@@ -23,7 +23,8 @@ bool IsShelxPeakFile(const std::string& path) {
 std::string FormatShelxPeaks(const float* fracs, const double* heights, int count) {
     std::string text;
     for (int i = 0; i < std::min(count, kMaxShelxPeaks); ++i) {
-        std::string label = "Q" + std::to_string(i + 1);
+        std::string label = "Q";
+        label += std::to_string(i + 1);
         label.resize(std::max<std::size_t>(label.size(), 4), ' ');
         text += label;
         text += " 1";

@@ -42,7 +42,7 @@ void BM_SaveBmp5000(benchmark::State& state) {
         vyr::RgbImage image;
         const vyr::OffscreenResult drawn = vyr::RenderOffscreen(*scene, view, size, size, &image);
         const auto mid = std::chrono::steady_clock::now();
-        const std::string written = vyr::WritePictureFile(path, image);
+        const std::string written = vyr::WritePictureFile(path, image).error;
         const auto end = std::chrono::steady_clock::now();
         if (!drawn.error.empty() || !written.empty()) {
             state.SkipWithError((drawn.error + written).c_str());

@@ -555,9 +555,9 @@ VIEW options:
                     scaled so that the whole box stays in view at any rotation
                     (--zoom then scales that fitted size)
 
-Exit status: 0 done, 1 the element table cannot be read, 2 wrong call or a
-file that cannot be read or written, 3 a contour list overflowed (the output
-holds what fit).
+Exit status: 0 done, 1 a data file of the program (the element table, the
+shipped POV-Ray header) cannot be read, 2 wrong call or a file that cannot be
+read or written, 3 a contour list overflowed (the output holds what fit).
 )";
 }
 

@@ -39,9 +39,9 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
                      cause.c_str());
         return kExitFailure;
     }
-    const std::string written = WritePictureFile(options.outputFile, image);
-    if (!written.empty()) {
-        std::fprintf(err, "vyr: %s\n", written.c_str());
+    const Result written = WritePictureFile(options.outputFile, image);
+    if (!written.ok) {
+        std::fprintf(err, "vyr: %s\n", written.error.c_str());
         return kExitFailure;
     }
     if (!image.overflow.empty()) {

@@ -107,14 +107,13 @@ std::string FindResBeside(const std::string& fcfPath) {
 ReadResult ReadFcfMap(CDensityScene& scene, const std::string& path, FourierCoefficients c, int m) {
     LogMapPath(path);
     std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
+    const Result opened = OpenForReading(path, file);
+    if (!opened.ok) return ReadFailure(opened.error);
     const std::string resPath = FindResBeside(path);
     std::ifstream res;
     if (!resPath.empty()) {
-        failed.error = OpenForReading(resPath, res);
-        if (!failed.error.empty()) return failed;
+        const Result resOpened = OpenForReading(resPath, res);
+        if (!resOpened.ok) return ReadFailure(resOpened.error);
     }
     ReadResult result =
         ReadFcfStream(scene, file, path, resPath.empty() ? nullptr : &res, resPath, c, m);

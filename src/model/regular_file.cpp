@@ -9,35 +9,34 @@
 
 namespace vyr {
 
-int OpenRegularFile(const std::string& path, std::string* error) {
+Result OpenRegularFile(const std::string& path, int& fd) {
     // O_NONBLOCK: opening a FIFO without a writer returns at once; it has no
     // effect on reading a regular file.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *error = path + ": " + std::strerror(errno);
-        return -1;
-    }
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Result::Failure(path + ": " + std::strerror(errno));
     struct stat st;
+    Result result;
     if (fstat(fd, &st) != 0) {
-        *error = path + ": " + std::strerror(errno);
+        result.error = path + ": " + std::strerror(errno);
     } else if (S_ISDIR(st.st_mode)) {
-        *error = path + ": " + std::strerror(EISDIR);
+        result.error = path + ": " + std::strerror(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
-        *error = path + " is not a regular file";
+        result.error = path + " is not a regular file";
     } else {
-        return fd;
+        return Result::Success();
     }
     close(fd);
-    return -1;
+    fd = -1;
+    return result;
 }
 
-std::string RegularFileStream::Open(const std::string& path) {
-    std::string error;
-    const int fd = OpenRegularFile(path, &error);
-    if (fd < 0) return error;
+Result RegularFileStream::Open(const std::string& path) {
+    int fd = -1;
+    const Result opened = OpenRegularFile(path, fd);
+    if (!opened.ok) return opened;
     m_buf = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in);
     m_stream.rdbuf(m_buf.get());
-    return "";
+    return opened;
 }
 
 }  // namespace vyr

@@ -80,9 +80,8 @@ ReadResult ReadElementStream(CDensityScene& scene, std::istream& in, const std::
 
 ReadResult ReadElementTable(CDensityScene& scene, const std::string& path) {
     RegularFileStream file;
-    ReadResult failed;
-    failed.error = file.Open(path);
-    if (!failed.error.empty()) return failed;
+    const Result opened = file.Open(path);
+    if (!opened.ok) return ReadFailure(opened.error);
     return ReadElementStream(scene, file.Stream(), path);
 }
 

@@ -14,8 +14,8 @@
 
 #include "app/export_offscreen.h"
 #include "export/picture_file.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "view/camera.h"
 
 namespace {

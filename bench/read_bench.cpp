@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "model/read_result.h"
 #include "model/scene.h"
+#include "reading/read_result.h"
 #include "view/view_state.h"
 
 namespace vyr {

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "model/capacities.h"
-#include "model/map_readers.h"
 #include "model/sigma_levels.h"
+#include "reading/map_readers.h"
 #include "view/picture_options.h"
 #include "view/stereo_modes.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 #include "view/picture_options.h"
 
 namespace vyr::cli {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "model/read_result.h"
 #include "model/result.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 class CDensityScene;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/regular_file.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 

@@ -9,8 +9,8 @@
 #include "export/atomic_file.h"
 #include "model/data_files.h"
 #include "model/geometry.h"
-#include "model/regular_file.h"
 #include "model/scene.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "model/data_files.h"
-#include "model/line_reader.h"
-#include "model/number_parse.h"
-#include "model/regular_file.h"
 #include "model/scene.h"
+#include "reading/line_reader.h"
+#include "reading/number_parse.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 

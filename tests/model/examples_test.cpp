@@ -11,8 +11,8 @@
 
 #include "map_text.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/atom_labels.h"
 
 namespace vyr {

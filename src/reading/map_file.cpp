@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "model/map_read.h"
-#include "model/map_readers.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "model/map_model.h"
-#include "model/read_result.h"
 #include "model/result.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 

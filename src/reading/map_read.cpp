@@ -1,4 +1,4 @@
-#include "model/map_read.h"
+#include "reading/map_read.h"
 
 #include <cerrno>
 #include <chrono>
@@ -8,8 +8,8 @@
 
 #include "model/geometry.h"
 #include "model/log.h"
-#include "model/read_error.h"
 #include "model/scene.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 

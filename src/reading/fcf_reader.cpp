@@ -8,13 +8,14 @@
 #include <string>
 
 #include "model/capacities.h"
-#include "model/fcf_file.h"
-#include "model/fourier_map.h"
-#include "model/map_read.h"
-#include "model/map_readers.h"
-#include "model/read_error.h"
-#include "model/res_atoms.h"
+#include "model/geometry.h"
 #include "model/scene.h"
+#include "reading/fcf_file.h"
+#include "reading/fourier_map.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
+#include "reading/read_error.h"
+#include "reading/res_atoms.h"
 
 namespace vyr {
 

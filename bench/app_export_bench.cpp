@@ -16,8 +16,8 @@
 
 #include "app/export_offscreen.h"
 #include "export/picture_file.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "view/camera.h"
 
 namespace {
@@ -45,7 +45,7 @@ void BM_SaveBmp5000(benchmark::State& state) {
         const vyr::OffscreenResult drawn = vyr::RenderOffscreen(
             *scene, view, size, size, vyr::WindowPictureOptions(640, 480), &image);
         const auto mid = std::chrono::steady_clock::now();
-        const std::string written = vyr::WritePictureFile(path, image);
+        const std::string written = vyr::WritePictureFile(path, image).error;
         const auto end = std::chrono::steady_clock::now();
         if (!drawn.error.empty() || !written.empty()) {
             state.SkipWithError((drawn.error + written).c_str());

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "contour/tracer.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "render/egl_context.h"
 #include "render/gl_api.h"
 #include "render/scene_renderer.h"

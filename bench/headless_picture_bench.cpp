@@ -10,9 +10,9 @@
 #include <string>
 
 #include "cli/headless_render.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
 #include "peak_memory.h"
+#include "reading/map_readers.h"
 #include "view/camera.h"
 
 namespace {

@@ -39,7 +39,7 @@ void BM_PovHeaderCopy(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeak();
         const double before = PeakMB();
-        const vyr::ExportResult r = vyr::WritePovScene(*scene, identity, header, out);
+        const vyr::Result r = vyr::WritePovScene(*scene, identity, header, out);
         if (!r.ok) state.SkipWithError(r.error.c_str());
         growth = std::max(growth, PeakMB() - before);
     }

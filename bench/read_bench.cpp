@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 #include "model/scene.h"
 
 namespace vyr::bench {

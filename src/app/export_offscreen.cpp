@@ -82,7 +82,7 @@ OffscreenResult ExportPicture(CDensityScene& scene, const ViewState& view, int w
         result.error = path + ": cannot draw the picture: " + result.error;
         return result;
     }
-    result.error = WritePictureFile(path, image);
+    result.error = WritePictureFile(path, image).error;
     return result;
 }
 

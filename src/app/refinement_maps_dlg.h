@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 
 class QComboBox;
 class QPushButton;

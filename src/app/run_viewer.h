@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 
 namespace vyr {
 

@@ -29,7 +29,7 @@ void CVyrView::OnSavePovray() {
     for (int i = 0; i < 16; ++i) modelview[i] = static_cast<float>(LastModelView()[i]);
     // An empty header path: the header is looked up beside the executable
     // (then in the installed share folder), and a missing one is named.
-    const ExportResult written =
+    const Result written =
         WritePovScene(*this, modelview, std::string(), QFile::encodeName(path).toStdString());
     if (!written.ok) ShowMessage(this, QString::fromStdString(written.error));
 }

@@ -10,8 +10,8 @@
 #include "app/level_dialog_values.h"
 #include "app/refinement_maps_dlg.h"
 #include "app/vyr_view.h"
-#include "model/map_readers.h"
 #include "model/sigma_levels.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 

@@ -81,7 +81,7 @@ void CVyrView::OnSavePeakList() {
     const QString path = ChooseFile(window(), spec);
     if (path.isEmpty()) return;
     // The file's ending picks the form: SHELX for .res and .ins, else CRYSTALS.
-    const ExportResult result = SavePeakListFile(*this, QFile::encodeName(path).toStdString());
+    const Result result = SavePeakListFile(*this, QFile::encodeName(path).toStdString());
     if (!result.ok) ShowMessage(window(), QString::fromStdString(result.error));
 }
 

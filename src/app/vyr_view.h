@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command_line/map_sources.h"
-#include "model/read_result.h"
 #include "model/scene.h"
+#include "reading/read_result.h"
 #include "view/motion_settle.h"
 #include "view/view_state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The headless modes of `vyr`. Each returns the process exit status
-// (exit_status.h): 0 done, 1 the element table cannot be read, 2 a file that
-// cannot be read or written, 3 a contour list overflowed (the output then
+// (exit_status.h): 0 done, 1 a data file of the program cannot be read, 2 a
+// wrong call or a file that cannot be read or written, 3 a contour list overflowed (the output then
 // holds what fit). Messages go to `err`, prefixed "vyr: ".
 #include <cstdio>
 

@@ -67,9 +67,9 @@ bool WritePeakFiles(const HeadlessOptions& options, const std::vector<FoundPeak>
     };
     for (const Output& o : outputs) {
         if (o.path.empty()) continue;
-        const std::string error = WriteFileAtomically(o.path, o.text);
-        if (!error.empty()) {
-            std::fprintf(err, "vyr: %s\n", error.c_str());
+        const Result written = WriteFileAtomically(o.path, o.text);
+        if (!written.ok) {
+            std::fprintf(err, "vyr: %s\n", written.error.c_str());
             return false;
         }
     }

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "model/capacities.h"
-#include "model/map_readers.h"
 #include "model/sigma_levels.h"
+#include "reading/map_readers.h"
 #include "view/picture_options.h"
 #include "view/stereo_modes.h"
 
@@ -208,10 +208,7 @@ std::string ConvertValues(const RawOptions& raw, const CLI::App& app, HeadlessOp
     o.moving = raw.moving;
     if (app.count("--max") && (!ParseInt(raw.max, &o.maxPeaks) || o.maxPeaks < 0))
         return "--max wants a whole number from 0, not '" + raw.max + "'";
-    if (app.count("--map")) {
-        const std::string why = ParseMapKinds(raw.map, &o.fcfMaps);
-        if (!why.empty()) return why;
-    }
+    if (app.count("--map") && !(why = ParseMapKinds(raw.map, &o.fcfMaps)).empty()) return why;
     if (app.count("--stereo")) {
         const std::optional<int> mode = StereoModeFromName(raw.stereo);
         if (!mode)
@@ -558,9 +555,9 @@ VIEW options:
                     scaled so that the whole box stays in view at any rotation
                     (--zoom then scales that fitted size)
 
-Exit status: 0 done, 1 the element table cannot be read, 2 wrong call or a
-file that cannot be read or written, 3 a contour list overflowed (the output
-holds what fit).
+Exit status: 0 done, 1 a data file of the program (the element table, the
+shipped POV-Ray header) cannot be read, 2 wrong call or a file that cannot be
+read or written, 3 a contour list overflowed (the output holds what fit).
 )";
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_line/map_sources.h"
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 #include "view/picture_options.h"
 
 namespace vyr::cli {

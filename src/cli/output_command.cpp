@@ -71,9 +71,9 @@ int RunOutput(const HeadlessOptions& options, std::FILE* err) {
         return kExitFailure;
     }
     const Clock::time_point writeStart = Clock::now();
-    const std::string written = WritePictureFile(options.outputFile, image);
-    if (!written.empty()) {
-        std::fprintf(err, "vyr: %s\n", written.c_str());
+    const Result written = WritePictureFile(options.outputFile, image);
+    if (!written.ok) {
+        std::fprintf(err, "vyr: %s\n", written.error.c_str());
         return kExitFailure;
     }
     if (options.timing)

@@ -23,7 +23,7 @@ int RunPeaks(const HeadlessOptions& options, std::FILE* err) {
         AtomRecord& record = peaks.m_Atom[peaks.m_iNatoms++];
         for (int c = 0; c < 3; ++c) record.fCart[c] = p[c];
     }
-    const ExportResult written = SavePeakList(*scene, options.peaksFile);
+    const Result written = SavePeakList(*scene, options.peaksFile);
     if (!written.ok) {
         std::fprintf(err, "vyr: %s\n", written.error.c_str());
         return kExitFailure;

@@ -4,9 +4,9 @@
 #include "command_line/viewer_args.h"
 #include "model/data_files.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
 #include "model/sigma_levels.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 #include "view/camera.h"
 #include "view/centring.h"
@@ -16,9 +16,9 @@ namespace vyr::cli {
 
 namespace {
 
-// Sets the levels given on the command line; "" or why one cannot be set.
-std::string SetLevels(DensityMap& map, const Triple& levels, const SigmaTriple& sigmas,
-                      const char* option) {
+// Sets the levels given on the command line; fails saying why one cannot be set.
+Result SetLevels(DensityMap& map, const Triple& levels, const SigmaTriple& sigmas,
+                 const char* option) {
     for (int l = 0; l < 3; ++l) {
         if (!sigmas[l]) {
             map.m_fLevel[l] = levels[l];
@@ -26,11 +26,11 @@ std::string SetLevels(DensityMap& map, const Triple& levels, const SigmaTriple& 
         }
         const std::optional<float> level = LevelAtSigma(map, *sigmas[l]);
         if (!level)
-            return std::string(option) + ": level " + std::to_string(l + 1) +
-                   " is beyond the float range for " + map.m_strFileName;
+            return Result::Failure(std::string(option) + ": level " + std::to_string(l + 1) +
+                                   " is beyond the float range for " + map.m_strFileName);
         map.m_fLevel[l] = *level;
     }
-    return "";
+    return Result::Success();
 }
 
 }  // namespace
@@ -61,13 +61,17 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
     if (options.sigmaLevels)
         for (std::size_t m = 0; m < result.reads.size(); ++m)
             SetSigmaLevels(scene.m_Model[m].m_Map);
+    Result levels = Result::Success();
     if (options.levels)
-        result.error =
+        levels =
             SetLevels(scene.m_Model[0].m_Map, *options.levels, options.levelsSigma, "--levels");
-    if (options.levels2 && result.error.empty())
-        result.error =
+    if (options.levels2 && levels.ok)
+        levels =
             SetLevels(scene.m_Model[1].m_Map, *options.levels2, options.levels2Sigma, "--levels2");
-    if (!result.error.empty()) return result;
+    if (!levels.ok) {
+        result.error = levels.error;
+        return result;
+    }
     if (options.height) {
         DensityMap& primary = scene.m_Model[0].m_Map;
         if (*options.height < 0 || *options.height >= primary.m_iNz) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "model/read_result.h"
+#include "model/result.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 class CDensityScene;
@@ -16,9 +17,8 @@ struct ViewState;
 
 namespace vyr::cli {
 
-struct LoadResult {
-    bool ok = false;
-    std::string error;              // "FILE: line N: cause", when !ok
+// On failure `error` reads "FILE: line N: cause" or names the option.
+struct LoadResult : Result {
     bool wrongCall = false;         // the error is the call's (an option the map refuses)
     bool cannotRun = false;         // the element table cannot be read
     std::vector<ReadResult> reads;  // one per map read, in model order

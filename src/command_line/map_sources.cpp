@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 
 namespace vyr::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 
 namespace vyr::cli {
 

@@ -1,6 +1,6 @@
 #include "command_line/viewer_args.h"
 
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 #include "view/stereo_modes.h"
 
 namespace vyr::cli {

@@ -234,12 +234,12 @@ void AtomicFile::AbortWith(const std::string& message) {
     Abort();
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view text) {
+Result WriteFileAtomically(const std::string& path, std::string_view text) {
     AtomicFile file(path);
-    if (!file.Open()) return file.Error();
+    if (!file.Open()) return Result::Failure(file.Error());
     file.Write(text);
-    if (!file.Commit()) return file.Error();
-    return "";
+    if (!file.Commit()) return Result::Failure(file.Error());
+    return Result::Success();
 }
 
 }  // namespace vyr

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/result.h"
+
 namespace vyr {
 
 class AtomicFile {
@@ -59,8 +61,8 @@ class AtomicFile {
 // then fail at their Commit.
 void RemovePendingTemporaryFiles();
 
-// Writes the whole text to `path` through an AtomicFile; returns the error
-// message, empty on success.
-std::string WriteFileAtomically(const std::string& path, std::string_view text);
+// Writes the whole text to `path` through an AtomicFile; fails with the
+// file's error.
+Result WriteFileAtomically(const std::string& path, std::string_view text);
 
 }  // namespace vyr

@@ -59,11 +59,11 @@ std::vector<std::uint8_t> EncodeBmp(int width, int height, const std::uint8_t* r
     return file;
 }
 
-std::string WriteBmpFile(const std::string& path, int width, int height,
-                         const std::uint8_t* rgbBottomUp) {
+Result WriteBmpFile(const std::string& path, int width, int height,
+                    const std::uint8_t* rgbBottomUp) {
     if (width < 1 || height < 1)
-        return path + ": empty picture (" + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels)";
+        return Result::Failure(path + ": empty picture (" + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels)");
     const std::vector<std::uint8_t> file = EncodeBmp(width, height, rgbBottomUp);
     return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/result.h"
+
 namespace vyr {
 
 constexpr int kBmpHeaderBytes = 54;
@@ -24,9 +26,9 @@ void EncodeBmpHeaders(int width, int height, std::uint8_t out[kBmpHeaderBytes]);
 std::vector<std::uint8_t> EncodeBmp(int width, int height, const std::uint8_t* rgbBottomUp);
 
 // Writes the file through a temporary file beside it, renamed into place only
-// once complete, so a failed write leaves no half-written file. Returns "" on
-// success, else "PATH: cause".
-std::string WriteBmpFile(const std::string& path, int width, int height,
-                         const std::uint8_t* rgbBottomUp);
+// once complete, so a failed write leaves no half-written file. Fails with
+// "PATH: cause".
+Result WriteBmpFile(const std::string& path, int width, int height,
+                    const std::uint8_t* rgbBottomUp);
 
 }  // namespace vyr

@@ -16,15 +16,15 @@ bool IsPngPath(const std::string& path) {
     return ending == ".png";
 }
 
-std::string WritePictureFile(const std::string& path, const RgbImage& image) {
+Result WritePictureFile(const std::string& path, const RgbImage& image) {
     const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 3;
     if (image.width < 1 || image.height < 1 || image.rgb.size() != bytes)
-        return path + ": the drawn picture is incomplete";
+        return Result::Failure(path + ": the drawn picture is incomplete");
     if (!IsPngPath(path)) return WriteBmpFile(path, image.width, image.height, image.rgb.data());
     std::string error;
     const std::vector<std::uint8_t> png =
         EncodePng(image.width, image.height, image.rgb.data(), &error);
-    if (png.empty()) return path + ": " + error;
+    if (png.empty()) return Result::Failure(path + ": " + error);
     return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }

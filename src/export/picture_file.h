@@ -4,12 +4,13 @@
 #include <string>
 
 #include "export/rgb_image.h"
+#include "model/result.h"
 
 namespace vyr {
 
 bool IsPngPath(const std::string& path);
 
-// Returns "" on success, else "PATH: cause".
-std::string WritePictureFile(const std::string& path, const RgbImage& image);
+// Fails with "PATH: cause".
+Result WritePictureFile(const std::string& path, const RgbImage& image);
 
 }  // namespace vyr

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/regular_file.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 
@@ -75,10 +75,11 @@ void PovHeaderCopier::Finish() {
     m_decided = m_cr = m_inLine = false;
 }
 
-std::string CopyPovHeader(const std::string& path, TextOut& out) {
+Result CopyPovHeader(const std::string& path, TextOut& out) {
+    int fd = -1;
+    const Result opened = OpenRegularFile(path, fd);
+    if (!opened.ok) return opened;
     std::string error;
-    const int fd = OpenRegularFile(path, &error);
-    if (fd < 0) return error;
     PovHeaderCopier copier(out);
     const std::unique_ptr<char[]> buf(new char[kPiece]);
     while (!copier.Done()) {
@@ -92,15 +93,19 @@ std::string CopyPovHeader(const std::string& path, TextOut& out) {
         copier.Feed(std::string_view(buf.get(), static_cast<std::size_t>(n)));
     }
     close(fd);
-    if (error.empty()) copier.Finish();
-    return error;
+    if (!error.empty()) return Result::Failure(error);
+    copier.Finish();
+    return Result::Success();
 }
 
 PovHeaderText ReadPovHeader(const std::string& path) {
     PovHeaderText result;
     TextOut out;
-    result.error = CopyPovHeader(path, out);
-    if (!result.error.empty()) return result;
+    const Result copied = CopyPovHeader(path, out);
+    if (!copied.ok) {
+        result.error = copied.error;
+        return result;
+    }
     result.text = out.Text();
     result.ok = true;
     return result;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/text_out.h"
+#include "model/result.h"
 
 namespace vyr {
 
@@ -33,14 +34,12 @@ class PovHeaderCopier {
     bool m_done = false;
 };
 
-// Copies the header file `path` (a regular file) to `out`; "" or the error
-// "FILE: cause" / "FILE is not a regular file".
-std::string CopyPovHeader(const std::string& path, TextOut& out);
+// Copies the header file `path` (a regular file) to `out`; fails with
+// "FILE: cause" or "FILE is not a regular file".
+Result CopyPovHeader(const std::string& path, TextOut& out);
 
-struct PovHeaderText {
-    bool ok = false;
+struct PovHeaderText : Result {
     std::string text;
-    std::string error;  // "FILE: cause" when !ok
 };
 // The copied part of a header file, in memory.
 PovHeaderText ReadPovHeader(const std::string& path);

@@ -9,8 +9,8 @@
 #include "export/atomic_file.h"
 #include "model/data_files.h"
 #include "model/geometry.h"
-#include "model/regular_file.h"
 #include "model/scene.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 
@@ -229,43 +229,47 @@ std::string NonFinitePovObject(const CDensityScene& scene, const float modelview
     return "";
 }
 
-ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16],
-                           const std::string& headerPath, const std::string& outPath) {
-    ExportResult result;
+std::string PovHeaderPath(const std::string& headerPath) {
+    return headerPath.empty() ? FindDataFile(kPovHeaderName) : headerPath;
+}
+
+Result CheckPovHeader(const std::string& headerPath) {
+    const std::string header = PovHeaderPath(headerPath);
+    int probe = -1;
+    Result result = OpenRegularFile(header, probe);
+    if (probe >= 0) close(probe);
+    if (!result.ok && header == FindDataFile(kPovHeaderName)) {
+        result.error += " (looked for " + std::string(kPovHeaderName) + " in";
+        const std::vector<std::string> folders = DataFolders();
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            result.error += (i == 0 ? " " : ", ") + folders[i];
+        result.error += ")";
+    }
+    return result;
+}
+
+Result WritePovScene(const CDensityScene& scene, const float modelview[16],
+                     const std::string& headerPath, const std::string& outPath) {
+    Result result;
     const std::string notFinite = NonFinitePovObject(scene, modelview);
     if (!notFinite.empty()) {
         result.error =
             outPath + ": not written: " + notFinite + " has a position that is not a finite number";
         return result;
     }
-    const std::string found = FindDataFile(kPovHeaderName);
-    const std::string header = headerPath.empty() ? found : headerPath;
-    const bool searched = header == found;  // the data folders were searched
     // The header is opened before the output is created, so that a missing
     // header leaves no output.
-    std::string headerError;
-    const int probe = OpenRegularFile(header, &headerError);
-    if (probe >= 0) close(probe);
-    if (!headerError.empty()) {
-        result.error = headerError;
-        if (searched) {
-            result.error += " (looked for " + std::string(kPovHeaderName) + " in";
-            const std::vector<std::string> folders = DataFolders();
-            for (std::size_t i = 0; i < folders.size(); ++i)
-                result.error += (i == 0 ? " " : ", ") + folders[i];
-            result.error += ")";
-        }
-        return result;
-    }
+    const Result headerFound = CheckPovHeader(headerPath);
+    if (!headerFound.ok) return headerFound;
     AtomicFile file(outPath);
     if (!file.Open()) {
         result.error = file.Error();
         return result;
     }
     TextOut out(&file);
-    headerError = CopyPovHeader(header, out);
-    if (!headerError.empty()) {
-        file.AbortWith(headerError);
+    const Result copied = CopyPovHeader(PovHeaderPath(headerPath), out);
+    if (!copied.ok) {
+        file.AbortWith(copied.error);
         result.error = file.Error();
         return result;
     }

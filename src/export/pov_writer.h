@@ -3,9 +3,9 @@
 // objects as one union, transformed by the view's modelview matrix.
 #include <string>
 
-#include "export/export_result.h"
 #include "export/pov_header.h"
 #include "export/text_out.h"
+#include "model/result.h"
 
 namespace vyr {
 
@@ -21,8 +21,15 @@ inline constexpr const char* kPovHeaderName = "Vyr_POVray_head.def";
 // output is created, and the output replaces `outPath` only when complete: on
 // any failure an existing file stays as it was and no file is left behind.
 // A scene with a position or matrix entry that is not finite is refused.
-ExportResult WritePovScene(const CDensityScene& scene, const float modelview[16],
-                           const std::string& headerPath, const std::string& outPath);
+Result WritePovScene(const CDensityScene& scene, const float modelview[16],
+                     const std::string& headerPath, const std::string& outPath);
+
+// The header WritePovScene copies: `headerPath`, or kPovHeaderName from the
+// data folders when it is empty.
+std::string PovHeaderPath(const std::string& headerPath);
+// That header can be opened for reading; fails with the cause, naming the
+// data folders searched when the header is the program's own.
+Result CheckPovHeader(const std::string& headerPath);
 
 // Why the scene cannot be written without a number that is not finite (the
 // first such object: "atom 3", "peak 1", ...), or "" when it can.

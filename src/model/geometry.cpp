@@ -210,4 +210,18 @@ void ComputeCellCorners(CDensityScene& scene, const DensityMap& map) {
     for (int n = 0; n < 8; ++n) FracToCart(kCorner[n], map, scene.m_fCellCorner[n]);
 }
 
+void CellToOrtho(const float cell[6], float ortho[9]) {
+    constexpr double kDegree = 0.017453292519444445;  // 3.1415926535 / 180
+    const double a = cell[0], b = cell[1], c = cell[2];
+    const double ca = std::cos(cell[3] * kDegree);
+    const double cb = std::cos(cell[4] * kDegree);
+    const double cg = std::cos(cell[5] * kDegree);
+    const double sg = std::sin(cell[5] * kDegree);
+    const double v = std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
+    const double m[9] = {a,   b * cg, c * cb,                   //
+                         0.0, b * sg, c * (ca - cb * cg) / sg,  //
+                         0.0, 0.0,    (a * b * c * v) / (a * b * sg)};
+    for (int n = 0; n < 9; ++n) ortho[n] = static_cast<float>(m[n]);
+}
+
 }  // namespace vyr

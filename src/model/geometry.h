@@ -12,6 +12,8 @@ namespace vyr {
 
 class CDensityScene;
 
+// Builds the row-major orthogonalisation matrix from a b c alpha beta gamma.
+void CellToOrtho(const float cell[6], float ortho[9]);
 void MultiplyMatVec(const float M[9], const float v[3], float out[3]);
 void Invert3x3(const float M[9], float out[9]);
 void FracToCart(const float f[3], const DensityMap& map, float out[3]);

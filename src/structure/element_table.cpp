@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "model/data_files.h"
-#include "model/line_reader.h"
-#include "model/number_parse.h"
-#include "model/regular_file.h"
 #include "model/scene.h"
+#include "reading/line_reader.h"
+#include "reading/number_parse.h"
+#include "reading/regular_file.h"
 
 namespace vyr {
 
@@ -80,9 +80,8 @@ ReadResult ReadElementStream(CDensityScene& scene, std::istream& in, const std::
 
 ReadResult ReadElementTable(CDensityScene& scene, const std::string& path) {
     RegularFileStream file;
-    ReadResult failed;
-    failed.error = file.Open(path);
-    if (!failed.error.empty()) return failed;
+    const Result opened = file.Open(path);
+    if (!opened.ok) return ReadFailure(opened.error);
     return ReadElementStream(scene, file.Stream(), path);
 }
 

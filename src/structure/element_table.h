@@ -2,7 +2,7 @@
 #include <istream>
 #include <string>
 
-#include "model/read_result.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 

@@ -28,7 +28,7 @@ std::string FormatPeakList(const float* fracs, int count) {
     return text;
 }
 
-ExportResult SavePeakList(CDensityScene& scene, const std::string& path) {
+Result SavePeakList(CDensityScene& scene, const std::string& path) {
     AtomList& peaks = scene.m_Peaks;
     const int n = std::clamp(peaks.m_iNatoms, 0, MAXATOMS);
     // All conversions first; the peaks take them over once the file is written.
@@ -36,7 +36,7 @@ ExportResult SavePeakList(CDensityScene& scene, const std::string& path) {
     const DensityMap& primary = scene.m_Model[0].m_Map;
     for (int i = 0; i < n; ++i) CartToFrac(peaks.m_Atom[i].fCart, primary, &fracs[3 * i]);
 
-    ExportResult result;
+    Result result;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(fracs[3 * i]) || !std::isfinite(fracs[3 * i + 1]) ||
             !std::isfinite(fracs[3 * i + 2])) {
@@ -45,10 +45,9 @@ ExportResult SavePeakList(CDensityScene& scene, const std::string& path) {
             return result;
         }
     }
-    result.error = WriteFileAtomically(path, FormatPeakList(fracs.data(), n));
-    if (!result.error.empty()) return result;
+    result = WriteFileAtomically(path, FormatPeakList(fracs.data(), n));
+    if (!result.ok) return result;
     for (int i = 0; i < n; ++i) std::copy_n(&fracs[3 * i], 3, peaks.m_Atom[i].fFrac);
-    result.ok = true;
     return result;
 }
 

@@ -2,7 +2,7 @@
 // The peak list as a CRYSTALS command file of Q atoms at fractional coordinates.
 #include <string>
 
-#include "export/export_result.h"
+#include "model/result.h"
 
 namespace vyr {
 
@@ -20,6 +20,6 @@ std::string FormatPeakList(const float* fracs, int count);
 // success each peak's fFrac holds the written coordinates; on failure the peak
 // list and any existing file are unchanged. A peak whose fractional position
 // is not finite is refused.
-ExportResult SavePeakList(CDensityScene& scene, const std::string& path);
+Result SavePeakList(CDensityScene& scene, const std::string& path);
 
 }  // namespace vyr

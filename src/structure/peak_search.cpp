@@ -103,10 +103,10 @@ std::vector<Candidate> ScanGrid(const Grid& grid, double high, bool minima, doub
             const float* centre = rows[4];
             for (int k = az.first; k <= az.last; ++k) {
                 const float v = centre[k];
-                const bool high = v >= hi, low = v <= lo;
-                if (!high && !low) continue;
+                const bool above = v >= hi, below = v <= lo;
+                if (!above && !below) continue;
                 const int ks[3] = {kPrev[k], k, kNext[k]};
-                bool isMax = high, isMin = low;
+                bool isMax = above, isMin = below;
                 for (int r = 0; r < 9 && (isMax || isMin); ++r)
                     for (int c = 0; c < 3; ++c) {
                         if (r == 4 && c == 1) continue;

@@ -23,7 +23,8 @@ bool IsShelxPeakFile(const std::string& path) {
 std::string FormatShelxPeaks(const float* fracs, const double* heights, int count) {
     std::string text;
     for (int i = 0; i < std::min(count, kMaxShelxPeaks); ++i) {
-        std::string label = "Q" + std::to_string(i + 1);
+        std::string label = "Q";
+        label += std::to_string(i + 1);
         label.resize(std::max<std::size_t>(label.size(), 4), ' ');
         text += label;
         text += " 1";
@@ -35,7 +36,7 @@ std::string FormatShelxPeaks(const float* fracs, const double* heights, int coun
     return text;
 }
 
-ExportResult SavePeakListFile(CDensityScene& scene, const std::string& path) {
+Result SavePeakListFile(CDensityScene& scene, const std::string& path) {
     if (!IsShelxPeakFile(path)) return SavePeakList(scene, path);
     AtomList& peaks = scene.m_Peaks;
     const int n = std::clamp(peaks.m_iNatoms, 0, MAXATOMS);
@@ -46,11 +47,10 @@ ExportResult SavePeakListFile(CDensityScene& scene, const std::string& path) {
         CartToFrac(peaks.m_Atom[i].fCart, primary, &fracs[3 * i]);
         heights[i] = FittedValueAt(primary, peaks.m_Atom[i].fCart);
     }
-    ExportResult result;
-    result.error = WriteFileAtomically(path, FormatShelxPeaks(fracs.data(), heights.data(), n));
-    if (!result.error.empty()) return result;
+    const Result result =
+        WriteFileAtomically(path, FormatShelxPeaks(fracs.data(), heights.data(), n));
+    if (!result.ok) return result;
     for (int i = 0; i < n; ++i) std::copy_n(&fracs[3 * i], 3, peaks.m_Atom[i].fFrac);
-    result.ok = true;
     return result;
 }
 

@@ -2,7 +2,7 @@
 // Peaks as SHELX Q atoms, the form SHELXL and Olex2 read in a .res or .ins file.
 #include <string>
 
-#include "export/export_result.h"
+#include "model/result.h"
 
 namespace vyr {
 
@@ -24,6 +24,6 @@ std::string FormatShelxPeaks(const float* fracs, const double* heights, int coun
 // peaks for .res and .ins, their heights fitted on the primary map, else the
 // CRYSTALS file. As for the CRYSTALS file, each peak's fFrac then holds the
 // written coordinates, and a failure changes nothing.
-ExportResult SavePeakListFile(CDensityScene& scene, const std::string& path);
+Result SavePeakListFile(CDensityScene& scene, const std::string& path);
 
 }  // namespace vyr

@@ -437,8 +437,8 @@ class ExportCommandsTest : public QObject {
         for (int i = 0; i < 16; ++i)
             QVERIFY(qAbs(modelview[i] - float(m_view->LastModelView()[i])) < 1e-6f);
         const QString expectedPath = m_dir.filePath("expected.pov");
-        const ExportResult expected = WritePovScene(
-            *m_view, modelview, FindDataFile(kPovHeaderName), expectedPath.toStdString());
+        const Result expected = WritePovScene(*m_view, modelview, FindDataFile(kPovHeaderName),
+                                              expectedPath.toStdString());
         QVERIFY2(expected.ok, expected.error.c_str());
         QFile a(m_chosenPath), b(expectedPath);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));

@@ -19,7 +19,7 @@
 #include "app_support.h"
 #include "command_line/viewer_args.h"
 #include "modal_helper.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 
 using namespace vyr;

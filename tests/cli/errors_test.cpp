@@ -1,7 +1,9 @@
 // Wrong calls and files that cannot be read: a message on standard error,
-// nothing on standard output, exit status 2.
+// nothing on standard output, exit status 2 (1 for the program's own data files).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "run_program.h"
 
@@ -106,6 +108,49 @@ TEST(Errors, MissingElementTableIsNamed) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vyr: " + (dir / "atompar2.txt").string() + ": No such file or directory\n");
     EXPECT_EQ(run.out, "");
+}
+
+// One failure, one status: a data file of the program's own that cannot be
+// read is 1 in every mode (as in the viewer), a file named on the call 2.
+TEST(Errors, TheSameFailureEndsWithTheSameStatus) {
+    namespace fs = std::filesystem;
+    // Copies of the program in folders of their own find only what lies beside them.
+    TempDir bare, tableOnly;
+    fs::copy_file(VYR_BINARY, bare / "vyr");
+    fs::copy_file(VYR_BINARY, tableOnly / "vyr");
+    fs::copy_file(VYR_RESOURCES_DIR "/atompar2.txt", tableOnly / "atompar2.txt");
+    const std::string map = Example("tiny_ijk_3x3x3.fou");
+    const std::string pov = (tableOnly / "x.pov").string();
+    const std::string noTable = (bare / "atompar2.txt").string() + ": No such file or directory";
+    const std::string noShippedHeader =
+        (tableOnly / "Vyr_POVray_head.def").string() + ": No such file or directory (looked for";
+    const std::string noGivenHeader = (tableOnly / "none.def").string() + ": No such file";
+    const std::string noMap = (tableOnly / "none.fou").string() + ": No such file";
+    struct Case {
+        const TempDir& folder;
+        std::vector<std::string> call;
+        int status;
+        std::string said;
+    } cases[] = {
+        {bare, {"--info", map}, 1, noTable},
+        {bare, {"--pov", pov, map}, 1, noTable},
+        {bare, {"--output", (bare / "x.bmp").string(), map}, 1, noTable},
+        {tableOnly, {"--pov", pov, map}, 1, noShippedHeader},
+        {tableOnly,
+         {"--pov", pov, "--pov-header", (tableOnly / "none.def").string(), map},
+         2,
+         noGivenHeader},
+        {tableOnly, {"--info", (tableOnly / "none.fou").string()}, 2, noMap},
+        {tableOnly, {"--pov", pov, (tableOnly / "none.fou").string()}, 2, noMap},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram((c.folder / "vyr").string(), c.call);
+        SCOPED_TRACE(c.call[0] + " " + c.call[1]);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_THAT(run.err, StartsWith("vyr: " + c.said));
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(pov));
+    }
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(FindPeaks, PeakFilesHoldTheTableByColumns) {
 
         const std::string& q = res[n];
         ASSERT_EQ(q.size(), 61u) << q;
-        std::string label = "Q" + std::to_string(n + 1);
+        std::string label = std::string("Q").append(std::to_string(n + 1));
         label.resize(4, ' ');
         EXPECT_EQ(q.substr(0, 6), label + " 1");
         for (int a = 0; a < 3; ++a)

@@ -58,8 +58,10 @@ TEST(Probe, NearestAtomOfARealStructureIsNamedByItsSerialNumber) {
     const std::string map = Example("lidocaine_menthol_rho_64x60x68.fou");
     const json fig = json::parse(ReadWholeFile(map + ".json"));
     std::string point;
-    for (const json& c : fig["argmax_cartesian"])
-        point += (point.empty() ? "" : ",") + std::to_string(c.get<double>());
+    for (const json& c : fig["argmax_cartesian"]) {
+        if (!point.empty()) point += ',';
+        point += std::to_string(c.get<double>());
+    }
     const json p = Probe({point, map});
     EXPECT_EQ(p["nearest"]["label"], "O30");
     EXPECT_NEAR(p["nearest"]["distance"].get<double>(),

@@ -187,7 +187,9 @@ TEST(ContourCapacity, ReserveSegmentsGrowsInStepsAndGivesBackASurplus) {
         EXPECT_TRUE(ReserveSegments(set, 2, c.count));
         EXPECT_EQ(set.m_iCapacity[2], c.capacity);
         EXPECT_EQ(set.m_grown[2] == nullptr, c.capacity == MAXCONTOURLINES);
-        if (c.capacity == MAXCONTOURLINES) EXPECT_EQ(set.m_segments[2], initial);
+        if (c.capacity == MAXCONTOURLINES) {
+            EXPECT_EQ(set.m_segments[2], initial);
+        }
         set.m_segments[2][c.capacity - 1].p1[2] = 1;  // the whole capacity is usable
     }
     EXPECT_EQ(set.m_segments[1], neighbour);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "contour_test_util.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {

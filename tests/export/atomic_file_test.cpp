@@ -53,7 +53,7 @@ class AtomicFileTest : public ::testing::Test {
 
 TEST_F(AtomicFileTest, WritesANewFileAndLeavesNothingElse) {
     const std::string big(300000, 'x');  // larger than the write buffer
-    EXPECT_EQ(WriteFileAtomically(Path("out.txt"), "head\n" + big), "");
+    EXPECT_EQ(WriteFileAtomically(Path("out.txt"), "head\n" + big).error, "");
     EXPECT_EQ(Read(Path("out.txt")), "head\n" + big);
     EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
 }
@@ -61,7 +61,7 @@ TEST_F(AtomicFileTest, WritesANewFileAndLeavesNothingElse) {
 TEST_F(AtomicFileTest, ReplacesAnExistingFileKeepingItsPermissions) {
     Put(Path("out.txt"), "old content that is longer than the new");
     chmod(Path("out.txt").c_str(), 0640);
-    EXPECT_EQ(WriteFileAtomically(Path("out.txt"), "new"), "");
+    EXPECT_EQ(WriteFileAtomically(Path("out.txt"), "new").error, "");
     EXPECT_EQ(Read(Path("out.txt")), "new");
     EXPECT_EQ(fs::status(Path("out.txt")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -87,12 +87,12 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheTargetUntouched) {
 
 TEST_F(AtomicFileTest, UnwritableTargetsNameTheFileAndTheCause) {
     const std::string missing = Path("no_such_dir/out.txt");
-    EXPECT_EQ(WriteFileAtomically(missing, "x"), missing + ": cannot create a temporary file in " +
-                                                     Path("no_such_dir") +
-                                                     ": No such file or directory");
+    EXPECT_EQ(WriteFileAtomically(missing, "x").error,
+              missing + ": cannot create a temporary file in " + Path("no_such_dir") +
+                  ": No such file or directory");
     fs::create_directory(Path("sub"));
     Put(Path("sub/keep"), "k");
-    EXPECT_EQ(WriteFileAtomically(Path("sub"), "x"), Path("sub") + ": Is a directory");
+    EXPECT_EQ(WriteFileAtomically(Path("sub"), "x").error, Path("sub") + ": Is a directory");
     EXPECT_EQ(Read(Path("sub/keep")), "k");
     EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
 }
@@ -106,7 +106,7 @@ TEST_F(AtomicFileTest, FailedWriteRemovesTheTemporaryFileAndKeepsTheTarget) {
     small.rlim_cur = 1000;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = WriteFileAtomically(Path("out.txt"), std::string(200000, 'z'));
+    const std::string error = WriteFileAtomically(Path("out.txt"), std::string(200000, 'z')).error;
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(error, Path("out.txt") + ": File too large");
@@ -116,14 +116,14 @@ TEST_F(AtomicFileTest, FailedWriteRemovesTheTemporaryFileAndKeepsTheTarget) {
 
 // Root may write any file, so as root the attempt runs as an ordinary user.
 std::string WriteAsOrdinaryUser(const std::string& path, const std::string& text) {
-    if (geteuid() != 0) return WriteFileAtomically(path, text);
+    if (geteuid() != 0) return WriteFileAtomically(path, text).error;
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        const std::string error = WriteFileAtomically(path, text);
+        const std::string error = WriteFileAtomically(path, text).error;
         const ssize_t n = write(fds[1], error.data(), error.size());
         _exit(n == static_cast<ssize_t>(error.size()) ? 0 : 3);
     }
@@ -161,7 +161,7 @@ TEST_F(AtomicFileTest, AReadOnlyFolderIsNamed) {
 TEST_F(AtomicFileTest, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
     Put(Path("real.txt"), "old");
     fs::create_symlink("real.txt", Path("link.txt"));
-    EXPECT_EQ(WriteFileAtomically(Path("link.txt"), "new"), "");
+    EXPECT_EQ(WriteFileAtomically(Path("link.txt"), "new").error, "");
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
     EXPECT_EQ(Read(Path("real.txt")), "new");
 }
@@ -170,7 +170,7 @@ TEST_F(AtomicFileTest, ADanglingLinkGetsTheFileItNames) {
     fs::create_directory(Path("sub"));
     fs::create_symlink("sub/made.txt", Path("link.txt"));
     fs::create_symlink("link.txt", Path("chain.txt"));  // a chain of links
-    EXPECT_EQ(WriteFileAtomically(Path("chain.txt"), "new"), "");
+    EXPECT_EQ(WriteFileAtomically(Path("chain.txt"), "new").error, "");
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
     EXPECT_TRUE(fs::is_symlink(Path("chain.txt")));
     EXPECT_EQ(Read(Path("sub/made.txt")), "new");
@@ -188,7 +188,7 @@ TEST_F(AtomicFileTest, AFifoIsWrittenIntoAndStaysAFifo) {
         received = ss.str();
     });
     const std::string text = "head\n" + std::string(300000, 'p');
-    EXPECT_EQ(WriteFileAtomically(Path("pipe"), text), "");
+    EXPECT_EQ(WriteFileAtomically(Path("pipe"), text).error, "");
     reader.join();
     EXPECT_EQ(received, text);
     EXPECT_TRUE(fs::is_fifo(Path("pipe")));
@@ -201,7 +201,7 @@ TEST_F(AtomicFileTest, AFifoIsWrittenIntoAndStaysAFifo) {
         ss << in.rdbuf();
         received = ss.str();
     });
-    EXPECT_EQ(WriteFileAtomically(Path("to_pipe"), "second"), "");
+    EXPECT_EQ(WriteFileAtomically(Path("to_pipe"), "second").error, "");
     again.join();
     EXPECT_EQ(received, "second");
     EXPECT_TRUE(fs::is_symlink(Path("to_pipe")));
@@ -224,7 +224,7 @@ TEST_F(AtomicFileTest, PendingTemporaryFilesCanBeRemovedAtAnyTime) {
     EXPECT_EQ(Read(Path("out.txt")), "old");
 
     // A finished write is no longer pending.
-    EXPECT_EQ(WriteFileAtomically(Path("done.txt"), "kept"), "");
+    EXPECT_EQ(WriteFileAtomically(Path("done.txt"), "kept").error, "");
     RemovePendingTemporaryFiles();
     EXPECT_EQ(Read(Path("done.txt")), "kept");
 }
@@ -257,7 +257,7 @@ TEST_F(AtomicFileTest, TheTemporaryFileIsSyncedBeforeItReplacesTheTarget) {
     Put(Path("out.txt"), "old");
     g_synced.clear();
     g_recordSyncs = true;
-    const std::string error = WriteFileAtomically(Path("out.txt"), "new");
+    const std::string error = WriteFileAtomically(Path("out.txt"), "new").error;
     g_recordSyncs = false;
     EXPECT_EQ(error, "");
     ASSERT_EQ(g_synced.size(), 1u);

@@ -68,7 +68,7 @@ TEST(Bmp, WriteFileRoundTripAndFailure) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "one.bmp").string();
     const std::uint8_t pixel[3] = {10, 20, 30};
-    ASSERT_EQ(WriteBmpFile(path, 1, 1, pixel), "");
+    ASSERT_EQ(WriteBmpFile(path, 1, 1, pixel).error, "");
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> f{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(f.size(), 58u);
@@ -77,10 +77,10 @@ TEST(Bmp, WriteFileRoundTripAndFailure) {
     EXPECT_EQ(f[57], 0);
 
     const std::string bad = (dir / "missing" / "x.bmp").string();
-    const std::string error = WriteBmpFile(bad, 1, 1, pixel);
+    const std::string error = WriteBmpFile(bad, 1, 1, pixel).error;
     EXPECT_NE(error.find(bad), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(bad));
-    EXPECT_NE(WriteBmpFile(path, 0, 4, pixel), "");
+    EXPECT_NE(WriteBmpFile(path, 0, 4, pixel).error, "");
     std::filesystem::remove_all(dir);
 }
 

@@ -323,14 +323,14 @@ class PovSceneFile : public ::testing::Test {
 TEST_F(PovSceneFile, WritesHeaderThenBodyOverAnExistingFile) {
     Put(Path("head.def"), "#include \"colors.inc\"\r\n//END OF FILE\r\nnotes\r\n");
     Put(Path("out.pov"), "old");
-    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
+    const Result r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Read(Path("out.pov")), std::string("#include \"colors.inc\"\n") + kEmptyBody);
     EXPECT_EQ(Names(), (std::vector<std::string>{"head.def", "out.pov"}));
 }
 
 TEST_F(PovSceneFile, MissingHeaderCreatesNothingAndKeepsAnExistingFile) {
-    ExportResult r = WritePovScene(scene_, kIdentity, Path("none.def"), Path("new.pov"));
+    Result r = WritePovScene(scene_, kIdentity, Path("none.def"), Path("new.pov"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, Path("none.def") + ": No such file or directory");
     EXPECT_TRUE(Names().empty());
@@ -349,7 +349,7 @@ TEST_F(PovSceneFile, MissingHeaderCreatesNothingAndKeepsAnExistingFile) {
 TEST_F(PovSceneFile, UnwritableOutputIsReportedWithItsName) {
     Put(Path("head.def"), "//END OF FILE\n");
     const std::string out = Path("missing_dir/out.pov");
-    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), out);
+    const Result r = WritePovScene(scene_, kIdentity, Path("head.def"), out);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, out + ": cannot create a temporary file in " + Path("missing_dir") +
                            ": No such file or directory");
@@ -361,7 +361,7 @@ TEST_F(PovSceneFile, NonFiniteSceneWritesNothingAndKeepsAnExistingFile) {
     Put(Path("out.pov"), "old");
     scene_.m_Peaks.m_iNatoms = 1;
     SetPoint(scene_.m_Peaks.m_Atom[0].fCart, std::nanf(""), 0, 0);
-    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
+    const Result r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error,
               Path("out.pov") + ": not written: peak 1 has a position that is not a finite number");
@@ -371,7 +371,7 @@ TEST_F(PovSceneFile, NonFiniteSceneWritesNothingAndKeepsAnExistingFile) {
 
 TEST_F(PovSceneFile, AHeaderThatIsNoRegularFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(Path("head.def").c_str(), 0600), 0);  // no writer: open() must not wait
-    const ExportResult r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
+    const Result r = WritePovScene(scene_, kIdentity, Path("head.def"), Path("out.pov"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, Path("head.def") + " is not a regular file");
     EXPECT_EQ(Names(), std::vector<std::string>{"head.def"});
@@ -380,7 +380,7 @@ TEST_F(PovSceneFile, AHeaderThatIsNoRegularFileIsRefusedWithoutWaiting) {
 // The header shipped beside the executable is found when no header is named.
 TEST_F(PovSceneFile, ShippedHeaderIsFoundAndCopiedWithoutItsNotes) {
     if (!fs::exists(FindDataFile(kPovHeaderName))) GTEST_SKIP() << "header not installed";
-    const ExportResult r = WritePovScene(scene_, kIdentity, "", Path("out.pov"));
+    const Result r = WritePovScene(scene_, kIdentity, "", Path("out.pov"));
     ASSERT_TRUE(r.ok) << r.error;
     const std::string text = Read(Path("out.pov"));
     EXPECT_EQ(text.rfind("// Vyr POV-Ray header", 0), 0u);

@@ -174,7 +174,7 @@ TEST(PovRayRender, ExportedSceneRendersLikeTheScreen) {
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     const std::string pov = (dir / "scene.pov").string();
-    const ExportResult written = WritePovScene(scene, identity, header, pov);
+    const Result written = WritePovScene(scene, identity, header, pov);
     ASSERT_TRUE(written.ok) << written.error;
 
     Image img;
@@ -247,8 +247,7 @@ TEST(PovRayRender, NothingNearerThanTheNearPlane) {
             scene.m_fCellCorner[c + 4][k] = front[c][k] + back[k];
         }
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const ExportResult written =
-        WritePovScene(scene, identity, header, (dir / "scene.pov").string());
+    const Result written = WritePovScene(scene, identity, header, (dir / "scene.pov").string());
     ASSERT_TRUE(written.ok) << written.error;
     Image img;
     RenderPov(dir, &img);

@@ -1,7 +1,7 @@
 // CCP4/MRC map reader: any bytes read as a CCP4 map, into the primary and the
 // secondary model in turn.
 #include "fuzz_support.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 
 // The scene reserves its capacities before the malloc limit applies.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -8,7 +8,7 @@
 #include "cli/options.h"
 #include "command_line/viewer_args.h"
 #include "fuzz_support.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 #include "view/stereo_modes.h"
 
 namespace {

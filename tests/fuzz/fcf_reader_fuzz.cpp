@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 
 // The scene reserves its capacities before the malloc limit applies.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

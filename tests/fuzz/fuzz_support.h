@@ -10,8 +10,8 @@
 #include <streambuf>
 #include <string>
 
-#include "model/read_result.h"
 #include "model/scene.h"
+#include "reading/read_result.h"
 #include "structure/element_table.h"
 
 namespace vyr::fuzz {

@@ -1,7 +1,7 @@
 // GRD map reader: any bytes read as a GRD file, into the primary and the
 // secondary model in turn.
 #include "fuzz_support.h"
-#include "model/map_readers.h"
+#include "reading/map_readers.h"
 
 // The scene reserves its capacities before the malloc limit applies.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -61,10 +61,9 @@ dict() {
   esac
 }
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVYR_FUZZ=ON \
-    -DVYR_BUILD_GUI=OFF -DVYR_BUILD_TESTS=OFF -DVYR_BUILD_BENCH=OFF >/dev/null
-fi
+# Configured on every run, so that an older build folder takes the options too.
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVYR_FUZZ=ON -DVYR_STRICT=ON \
+  -DVYR_BUILD_GUI=OFF -DVYR_BUILD_TESTS=OFF -DVYR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target vyr_fuzz -j "${VYR_FUZZ_JOBS:-2}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=0}

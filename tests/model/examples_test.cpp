@@ -11,8 +11,8 @@
 
 #include "map_text.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/atom_labels.h"
 
 namespace vyr {
@@ -133,8 +133,8 @@ TEST_P(Example, GeometryAtomsAndBonds) {
     EXPECT_NEAR(Distance(atom, argmax), nearest["distance"].get<double>(), 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Example, ::testing::ValuesIn(kExamples), [](const auto& info) {
-    std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(Shipped, Example, ::testing::ValuesIn(kExamples), [](const auto& test) {
+    std::string name = test.param;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

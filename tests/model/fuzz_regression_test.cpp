@@ -17,9 +17,9 @@
 
 #include "export/pov_writer.h"
 #include "map_text.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
 #include "model_snapshot.h"
+#include "reading/map_readers.h"
 #include "structure/element_table.h"
 
 namespace vyr {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "map_text.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {
@@ -163,6 +163,41 @@ TEST(Geometry, StatisticsAndDefaultLevels) {
     EXPECT_EQ(map.m_fMin, 0.0f);
     EXPECT_EQ(map.m_fMax, 0.0f);
     for (float level : map.m_fLevel) EXPECT_EQ(level, 0.0f);
+}
+
+TEST(CellToOrtho, QuartzHasTheOffDiagonalTerm) {
+    const float cell[6] = {4.91239f, 4.91239f, 5.40385f, 90, 90, 120};
+    float m[9];
+    CellToOrtho(cell, m);
+    EXPECT_FLOAT_EQ(m[0], 4.91239f);
+    EXPECT_NEAR(m[1], -2.456195f, 2e-6);
+    EXPECT_NEAR(m[2], 0.0f, 1e-6);
+    EXPECT_EQ(m[3], 0.0f);
+    EXPECT_NEAR(m[4], 4.91239 * std::sqrt(3.0) / 2, 2e-6);
+    EXPECT_NEAR(m[5], 0.0f, 1e-6);
+    EXPECT_EQ(m[6], 0.0f);
+    EXPECT_EQ(m[7], 0.0f);
+    EXPECT_NEAR(m[8], 5.40385f, 2e-6);
+}
+
+TEST(CellToOrtho, MonoclinicAndTriclinicCellsKeepEdgeLengthsAndAngles) {
+    const float cells[][6] = {{10, 10, 5, 90, 126.8699f, 90},
+                              {7.1f, 8.3f, 9.7f, 72.5f, 101.2f, 84.9f}};
+    for (const auto& cell : cells) {
+        float m[9];
+        CellToOrtho(cell, m);
+        double edge[3][3];
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) edge[c][r] = m[3 * r + c];
+        auto dot = [&](int p, int q) {
+            return edge[p][0] * edge[q][0] + edge[p][1] * edge[q][1] + edge[p][2] * edge[q][2];
+        };
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(std::sqrt(dot(c, c)), cell[c], 1e-4);
+        const double kDeg = 3.14159265358979 / 180;
+        EXPECT_NEAR(dot(1, 2) / (cell[1] * cell[2]), std::cos(cell[3] * kDeg), 1e-5);
+        EXPECT_NEAR(dot(0, 2) / (cell[0] * cell[2]), std::cos(cell[4] * kDeg), 1e-5);
+        EXPECT_NEAR(dot(0, 1) / (cell[0] * cell[1]), std::cos(cell[5] * kDeg), 1e-5);
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "map_text.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {

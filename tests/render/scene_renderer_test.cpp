@@ -654,7 +654,9 @@ namespace {
 class FreeStereoGL : public ContextGL {
   protected:
     RgbImage Drawn(int mode, int width) {
-        if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        if (context_.Width() != width) {
+            EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        }
         view_.m_iStereoMode = mode;
         EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
         const DrawResult result = renderer_->OnDraw(view_);
@@ -664,7 +666,9 @@ class FreeStereoGL : public ContextGL {
     }
     // One eye as a mono window of `width` would draw it.
     RgbImage Alone(int eye, int width) {
-        if (context_.Width() != width) EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        if (context_.Width() != width) {
+            EXPECT_EQ(context_.ResizeFramebuffer(width, kH), "");
+        }
         view_.m_iStereoMode = 0;
         EXPECT_TRUE(renderer_->OnSize(view_, width, kH));
         return OneEye(eye, width);

@@ -53,7 +53,7 @@ class PeakFileTest : public ::testing::Test {
 
 TEST_F(PeakFileTest, OnePeakGivesThreeLines) {
     AddCart(0, 1, -0.0625f);  // fractional (0.5, 0.25, -0.125)
-    const ExportResult r = SavePeakList(scene_, Path("newatoms.dat"));
+    const Result r = SavePeakList(scene_, Path("newatoms.dat"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(Read(Path("newatoms.dat")),
               "#EDIT\n"
@@ -84,7 +84,7 @@ TEST_F(PeakFileTest, NegativeAndLargeCoordinatesWidenTheLine) {
 TEST_F(PeakFileTest, UnwritableFileKeepsTheOldFileAndThePeaks) {
     AddCart(0, 1, -0.0625f);
     const std::string missing = Path("no_dir/newatoms.dat");
-    ExportResult r = SavePeakList(scene_, missing);
+    Result r = SavePeakList(scene_, missing);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, missing + ": cannot create a temporary file in " + Path("no_dir") +
                            ": No such file or directory");
@@ -105,7 +105,7 @@ TEST_F(PeakFileTest, APeakWhoseFractionsAreNotFiniteIsRefused) {
     std::ofstream(Path("newatoms.dat")) << "old";
     AddCart(0, 1, -0.0625f);
     AddCart(0, 0, 3e38f);
-    const ExportResult r = SavePeakList(scene_, Path("newatoms.dat"));
+    const Result r = SavePeakList(scene_, Path("newatoms.dat"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, Path("newatoms.dat") +
                            ": not written: peak 2 has a position that is not a finite number");
@@ -126,7 +126,7 @@ TEST_F(PeakFileTest, FailedWriteKeepsTheOldFileAndThePeaks) {
     small.rlim_cur = 1000;  // the file needs 5,410 bytes
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ExportResult r = SavePeakList(scene_, Path("newatoms.dat"));
+    const Result r = SavePeakList(scene_, Path("newatoms.dat"));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(r.ok);

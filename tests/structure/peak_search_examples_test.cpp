@@ -9,8 +9,8 @@
 
 #include "../model/map_text.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "structure/peak_search.h"
 
 namespace vyr {

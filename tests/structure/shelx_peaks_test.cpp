@@ -63,7 +63,7 @@ TEST(ShelxPeaks, RoundTripThroughAParser) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMaxShelxPeaks));  // names up to Q999
     for (int i = 0; i < kMaxShelxPeaks; ++i) {
         const QLine& q = lines[i];
-        EXPECT_EQ(q.name, "Q" + std::to_string(i + 1));
+        EXPECT_EQ(q.name, std::string("Q").append(std::to_string(i + 1)));
         EXPECT_LE(q.name.size(), 4u);
         EXPECT_EQ(q.sfac, 1);
         EXPECT_NEAR(q.x, fracs[3 * i], 5e-6);

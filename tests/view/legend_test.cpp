@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "../model/map_text.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {

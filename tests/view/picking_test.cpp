@@ -5,8 +5,8 @@
 #include <memory>
 #include <sstream>
 
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 #include "test_maps.h"
 #include "view/camera.h"
 #include "view/trackball.h"

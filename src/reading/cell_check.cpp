@@ -1,4 +1,4 @@
-#include "model/cell_check.h"
+#include "reading/cell_check.h"
 
 #include <cmath>
 #include <cstdio>

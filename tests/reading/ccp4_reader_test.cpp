@@ -8,10 +8,10 @@
 #include <gemmi/ccp4.hpp>
 #include <sstream>
 
+#include "../model/model_snapshot.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
-#include "model_snapshot.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {

@@ -9,14 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "map_text.h"
-#include "model/fourier_map.h"
+#include "../model/map_text.h"
+#include "../model/model_snapshot.h"
+#include "../model/shelx_fixture.h"
 #include "model/geometry.h"
-#include "model/map_readers.h"
-#include "model/res_atoms.h"
 #include "model/scene.h"
-#include "model_snapshot.h"
-#include "shelx_fixture.h"
+#include "reading/fourier_map.h"
+#include "reading/map_readers.h"
+#include "reading/res_atoms.h"
 #include "structure/atom_labels.h"
 
 namespace vyr {

@@ -1,4 +1,4 @@
-#include "model/number_parse.h"
+#include "reading/number_parse.h"
 
 #include <fast_float/fast_float.h>
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "model/map_read.h"
-#include "model/map_readers.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 
@@ -53,7 +53,7 @@ ReadResult ReadMapFile(CDensityScene& scene, const std::string& path, int m) {
     // opened goes to the FOU reader, which names the cause.
     std::string head;
     std::ifstream file;
-    if (OpenForReading(path, file).empty()) {
+    if (OpenForReading(path, file).ok) {
         head.resize(kHeadBytes);
         file.read(head.data(), kHeadBytes);
         head.resize(static_cast<std::size_t>(file.gcount()));
@@ -71,9 +71,7 @@ ReadResult ReadMapFile(CDensityScene& scene, const std::string& path, int m) {
             break;
     }
     LogMapPath(path);
-    ReadResult result;
-    result.error = path + ": not a map Vyr can read (FOU, GRD, CCP4/MRC, SHELXL .fcf)";
-    return result;
+    return ReadFailure(path + ": not a map Vyr can read (FOU, GRD, CCP4/MRC, SHELXL .fcf)");
 }
 
 }  // namespace vyr

@@ -1,4 +1,4 @@
-#include "model/res_atoms.h"
+#include "reading/res_atoms.h"
 
 #include <fast_float/fast_float.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "model/map_lines.h"
+#include "reading/map_lines.h"
 
 namespace vyr {
 

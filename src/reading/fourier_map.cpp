@@ -1,4 +1,4 @@
-#include "model/fourier_map.h"
+#include "reading/fourier_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 #include <gemmi/unitcell.hpp>
 
-#include "model/read_error.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "model/map_model.h"
-#include "model/read_result.h"
+#include "model/result.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 
 class CDensityScene;
 
-// Opens a file for binary reading. Returns "" or the error "PATH: cause"
-// with the system's cause ("No such file or directory", ...).
-std::string OpenForReading(const std::string& path, std::ifstream& file);
+// Opens a file for binary reading. Fails with "PATH: cause", the system's
+// cause ("No such file or directory", ...).
+Result OpenForReading(const std::string& path, std::ifstream& file);
 
 // Runs `read` on the scene's scratch model (it throws ReadError on failure,
 // and returns a warning about the file, or ""; the warning is logged too).

@@ -1,4 +1,4 @@
-#include "model/map_read.h"
+#include "reading/map_read.h"
 
 #include <cerrno>
 #include <chrono>
@@ -8,8 +8,8 @@
 
 #include "model/geometry.h"
 #include "model/log.h"
-#include "model/read_error.h"
 #include "model/scene.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 
@@ -49,19 +49,20 @@ std::string UnknownElementsWarning(const std::vector<std::pair<std::string, int>
 
 }  // namespace
 
-std::string OpenForReading(const std::string& path, std::ifstream& file) {
+Result OpenForReading(const std::string& path, std::ifstream& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (fs::is_directory(status)) return path + ": " + std::generic_category().message(EISDIR);
+    if (fs::is_directory(status))
+        return Result::Failure(path + ": " + std::generic_category().message(EISDIR));
     // A device such as /dev/zero could be read for ever.
     if (fs::is_character_file(status) || fs::is_block_file(status) || fs::is_socket(status))
-        return path + " is not a regular file";
+        return Result::Failure(path + " is not a regular file");
     errno = 0;
     file.open(path, std::ios::in | std::ios::binary);
-    if (file.is_open()) return "";
+    if (file.is_open()) return Result::Success();
     const int cause = errno != 0 ? errno : EIO;
-    return path + ": " + std::generic_category().message(cause);
+    return Result::Failure(path + ": " + std::generic_category().message(cause));
 }
 
 ReadResult RunMapRead(CDensityScene& scene, const std::string& name, int m,
@@ -123,9 +124,8 @@ ReadResult ReadMapAtPath(const std::string& path,
                          const std::function<ReadResult(std::istream&)>& read) {
     LogMapPath(path);
     std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
+    const Result opened = OpenForReading(path, file);
+    if (!opened.ok) return ReadFailure(opened.error);
     return read(file);
 }
 

@@ -1,4 +1,4 @@
-#include "model/map_lines.h"
+#include "reading/map_lines.h"
 
 #include "model/capacities.h"
 

@@ -10,11 +10,11 @@
 #include <random>
 #include <sstream>
 
-#include "map_text.h"
+#include "../model/map_text.h"
+#include "../model/model_snapshot.h"
 #include "model/log.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
-#include "model_snapshot.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 namespace {

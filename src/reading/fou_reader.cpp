@@ -7,11 +7,11 @@
 #include <string>
 
 #include "model/capacities.h"
-#include "model/cell_check.h"
-#include "model/map_lines.h"
-#include "model/map_read.h"
-#include "model/map_readers.h"
 #include "model/scene.h"
+#include "reading/cell_check.h"
+#include "reading/map_lines.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
 
 namespace vyr {
 

@@ -1,4 +1,4 @@
-#include "model/fcf_file.h"
+#include "reading/fcf_file.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
 
-#include "model/cell_check.h"
-#include "model/read_error.h"
+#include "reading/cell_check.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/line_reader.h"
-#include "model/number_parse.h"
-#include "model/read_error.h"
+#include "reading/line_reader.h"
+#include "reading/number_parse.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 

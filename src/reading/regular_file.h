@@ -7,17 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "model/result.h"
+
 namespace vyr {
 
-// Opens `path` for reading. Returns the descriptor, or -1 with *error set to
-// "PATH is not a regular file" or "PATH: cause".
-int OpenRegularFile(const std::string& path, std::string* error);
+// Opens `path` for reading into `fd`. Fails, with `fd` -1, with "PATH is not
+// a regular file" or "PATH: cause".
+Result OpenRegularFile(const std::string& path, int& fd);
 
 // A regular file read through a stream; closed on destruction.
 class RegularFileStream {
   public:
-    // "" on success, else the error of OpenRegularFile.
-    std::string Open(const std::string& path);
+    // Fails with the error of OpenRegularFile.
+    Result Open(const std::string& path);
     std::istream& Stream() { return m_stream; }
 
   private:

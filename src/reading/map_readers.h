@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/fourier_map.h"
-#include "model/read_result.h"
+#include "reading/fourier_map.h"
+#include "reading/read_result.h"
 
 namespace vyr {
 
@@ -32,9 +32,6 @@ ReadResult ReadFcfStream(CDensityScene& scene, std::istream& fcf, const std::str
                          int m);
 // "NAME.res" or "NAME.ins" beside NAME.fcf, or "" when neither exists.
 std::string FindResBeside(const std::string& fcfPath);
-
-// Builds the row-major orthogonalisation matrix from a b c alpha beta gamma.
-void CellToOrtho(const float cell[6], float ortho[9]);
 
 enum class MapFormat { kFou, kGrd, kCcp4, kFcf, kUnknown };
 

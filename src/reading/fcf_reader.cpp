@@ -8,13 +8,14 @@
 #include <string>
 
 #include "model/capacities.h"
-#include "model/fcf_file.h"
-#include "model/fourier_map.h"
-#include "model/map_read.h"
-#include "model/map_readers.h"
-#include "model/read_error.h"
-#include "model/res_atoms.h"
+#include "model/geometry.h"
 #include "model/scene.h"
+#include "reading/fcf_file.h"
+#include "reading/fourier_map.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
+#include "reading/read_error.h"
+#include "reading/res_atoms.h"
 
 namespace vyr {
 
@@ -107,14 +108,13 @@ std::string FindResBeside(const std::string& fcfPath) {
 ReadResult ReadFcfMap(CDensityScene& scene, const std::string& path, FourierCoefficients c, int m) {
     LogMapPath(path);
     std::ifstream file;
-    ReadResult failed;
-    failed.error = OpenForReading(path, file);
-    if (!failed.error.empty()) return failed;
+    const Result opened = OpenForReading(path, file);
+    if (!opened.ok) return ReadFailure(opened.error);
     const std::string resPath = FindResBeside(path);
     std::ifstream res;
     if (!resPath.empty()) {
-        failed.error = OpenForReading(resPath, res);
-        if (!failed.error.empty()) return failed;
+        const Result resOpened = OpenForReading(resPath, res);
+        if (!resOpened.ok) return ReadFailure(resOpened.error);
     }
     ReadResult result =
         ReadFcfStream(scene, file, path, resPath.empty() ? nullptr : &res, resPath, c, m);

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "model/capacities.h"
-#include "model/map_read.h"
-#include "model/map_readers.h"
-#include "model/read_error.h"
+#include "model/geometry.h"
 #include "model/scene.h"
+#include "reading/map_read.h"
+#include "reading/map_readers.h"
+#include "reading/read_error.h"
 
 namespace vyr {
 

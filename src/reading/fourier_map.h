@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fcf_file.h"
+#include "reading/fcf_file.h"
 
 namespace vyr {
 

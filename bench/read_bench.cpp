@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "reading/map_readers.h"
 #include "model/scene.h"
 #include "reading/map_readers.h"
 #include "structure/element_table.h"

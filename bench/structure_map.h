@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "reading/map_readers.h"
 #include "model/scene.h"
+#include "reading/map_readers.h"
 
 namespace vyr::bench {
 

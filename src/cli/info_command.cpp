@@ -5,6 +5,7 @@
 #include "cli/json_out.h"
 #include "cli/scene_loader.h"
 #include "contour/tracer.h"
+#include "model/elapsed.h"
 #include "model/geometry.h"
 #include "model/scene.h"
 
@@ -58,8 +59,7 @@ int RunInfo(const HeadlessOptions& options, std::FILE* out, std::FILE* err) {
     const auto t0 = std::chrono::steady_clock::now();
     UpdateContours(*scene);  // a loaded scene needs its store built
     const BuildResult& build = scene->m_Contours.m_lastBuild;
-    const double contourMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double contourMs = MsSince(t0);
 
     Json doc;
     doc["maps"] = Json::array();

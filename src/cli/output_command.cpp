@@ -6,6 +6,7 @@
 #include "cli/json_out.h"
 #include "cli/scene_loader.h"
 #include "export/picture_file.h"
+#include "model/elapsed.h"
 #include "model/scene.h"
 #include "view/view_state.h"
 
@@ -25,10 +26,6 @@ std::string WithoutOverflow(std::string messages, const std::string& overflow) {
 }
 
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // --timing: the stages of this call as one JSON object on standard error.
 void PrintTiming(const HeadlessOptions& options, const LoadResult& load,

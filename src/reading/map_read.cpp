@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "model/elapsed.h"
 #include "model/geometry.h"
 #include "model/log.h"
 #include "model/scene.h"
@@ -16,10 +17,6 @@ namespace vyr {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::string Escaped(const std::string& symbol) {
     std::string out;

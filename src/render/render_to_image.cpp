@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contour/tracer.h"
+#include "model/elapsed.h"
 #include "model/scene.h"
 #include "render/framebuffer.h"
 #include "render/gl_api.h"
@@ -24,10 +25,6 @@ std::string Join(const DrawResult& result) {
 }
 
 using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;

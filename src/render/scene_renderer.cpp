@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "contour/tracer.h"
+#include "model/elapsed.h"
 #include "model/scene.h"
 #include "render/gl_api.h"
 #include "render/gl_errors.h"
@@ -94,9 +95,7 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
     const auto start = std::chrono::steady_clock::now();
     DrawResult result = DrawFrame(view);
     if (m_bMoving && result.drawn) {
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        SetMovingStride(NextMovingStride(m_iMovingStride, took.count()));
+        SetMovingStride(NextMovingStride(m_iMovingStride, MsSince(start)));
     }
     return result;
 }

@@ -54,9 +54,7 @@ std::vector<bool> CVyrView::OpenMaps(const std::vector<cli::MapSource>& sources,
             failed.push_back(source.path);
             continue;
         }
-        const ReadResult result = source.coefficients
-                                      ? ReadFcfMap(*this, source.path, *source.coefficients, m)
-                                      : ReadMapFile(*this, source.path, m);
+        const ReadResult result = cli::ReadMapSource(*this, source, m);
         read[n] = result.ok;
         if (!result.ok) {
             ShowMessage(window(), QString::fromStdString(result.error));

@@ -49,9 +49,7 @@ LoadResult LoadScene(CDensityScene& scene, const HeadlessOptions& options) {
     for (std::size_t m = 0; m < sources.size() && m < 2; ++m) {
         const MapSource& source = sources[m];
         const int model = static_cast<int>(m);
-        ReadResult read = source.coefficients
-                              ? ReadFcfMap(scene, source.path, *source.coefficients, model)
-                              : ReadMapFile(scene, source.path, model);
+        ReadResult read = ReadMapSource(scene, source, model);
         if (!read.ok) {
             result.error = read.error;
             return result;

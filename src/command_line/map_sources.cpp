@@ -40,6 +40,11 @@ std::vector<MapSource> MapSourcesOf(const std::vector<std::string>& files,
     return sources;
 }
 
+ReadResult ReadMapSource(CDensityScene& scene, const MapSource& source, int m) {
+    return source.coefficients ? ReadFcfMap(scene, source.path, *source.coefficients, m)
+                               : ReadMapFile(scene, source.path, m);
+}
+
 std::string CheckMapSources(const std::vector<std::string>& files,
                             const std::vector<FourierCoefficients>& kinds, bool twoMaps) {
     if (!kinds.empty() && std::none_of(files.begin(), files.end(), IsFcfPath))

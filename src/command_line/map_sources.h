@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "reading/fourier_map.h"
+#include "reading/read_result.h"
+
+namespace vyr {
+class CDensityScene;
+}
 
 namespace vyr::cli {
 
@@ -25,6 +30,10 @@ std::string ParseMapKinds(const std::string& text, std::vector<FourierCoefficien
 // `twoMaps`, the mode showing two maps).
 std::vector<MapSource> MapSourcesOf(const std::vector<std::string>& files,
                                     const std::vector<FourierCoefficients>& kinds, bool twoMaps);
+
+// Reads one map source into model m: an .fcf's map of its coefficients, any
+// other file by its format.
+ReadResult ReadMapSource(CDensityScene& scene, const MapSource& source, int m);
 
 // "" or why the files and kinds do not make at most two maps: kinds without
 // an .fcf, or more than two maps.

@@ -75,5 +75,3 @@ BENCHMARK(BM_FindBonds5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllPairs5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -53,5 +53,3 @@ BENCHMARK(BM_RebuildSmooth150)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 BENCHMARK(BM_RebuildNoisy150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -364,5 +364,3 @@ BENCHMARK(BM_Rebuild150)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
 }  // namespace
 }  // namespace vyr
-
-BENCHMARK_MAIN();

@@ -59,5 +59,3 @@ BENCHMARK(BM_HeadlessPicture)
     ->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -37,5 +37,3 @@ BENCHMARK(BM_FindPeaksSmooth150)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_FindPeaksNoisy150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -66,5 +66,3 @@ BENCHMARK(TwoPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vyr
-
-BENCHMARK_MAIN();

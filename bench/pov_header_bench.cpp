@@ -51,5 +51,3 @@ void BM_PovHeaderCopy(benchmark::State& state) {
 BENCHMARK(BM_PovHeaderCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

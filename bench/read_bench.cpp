@@ -178,5 +178,3 @@ BENCHMARK(BM_ReadGrd150)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 BENCHMARK(BM_FastFloatLinesReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

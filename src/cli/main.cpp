@@ -1,5 +1,7 @@
 #include "cli/cli.h"
+#include "command_line/huge_page_malloc.h"
 
 int main(int argc, char** argv) {
+    vyr::RestartWithHugePageMalloc(argv);
     return vyr::cli::Main(argc, argv, nullptr);
 }

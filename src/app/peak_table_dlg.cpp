@@ -109,6 +109,14 @@ void CPeakTableDlg::OnSearch() {
     m_view.update();
 }
 
+void CPeakTableDlg::ForgetMap(int m) {
+    if (m != m_searchedMap || m_peaks.empty()) return;
+    m_peaks.clear();
+    m_view.m_FoundPeaks.clear();
+    m_pSummary->setText("The map was replaced: search again");
+    FillTable();
+}
+
 void CPeakTableDlg::FillTable() {
     const AtomList& atoms = m_view.m_Model[m_searchedMap].m_Structure;
     const QSignalBlocker blocker(m_pTable);

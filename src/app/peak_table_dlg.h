@@ -55,6 +55,9 @@ class CPeakTableDlg : public QDialog {
     void OnRowActivated(int row);
     // Appends the selected rows' peaks to the peak list, in table order.
     void OnAddToPeakList();
+    // Map m was replaced: if the table lists its peaks, they belong to a map
+    // no longer shown, so the table, and the scene's drawn peaks, are emptied.
+    void ForgetMap(int m);
 
   private:
     void FillTable();

@@ -8,6 +8,7 @@
 #include "app/level_control_dlg.h"
 #include "app/level_defaults.h"
 #include "app/level_dialog_values.h"
+#include "app/peak_table_dlg.h"
 #include "app/refinement_maps_dlg.h"
 #include "app/vyr_view.h"
 #include "model/sigma_levels.h"
@@ -62,6 +63,7 @@ std::vector<bool> CVyrView::OpenMaps(const std::vector<cli::MapSource>& sources,
             continue;
         }
         if (DefaultLevelsBySigma()) SetSigmaLevels(m_Model[m].m_Map);
+        if (m_pPeakTableDlg != nullptr) m_pPeakTableDlg->ForgetMap(m);
         // A dialog left open shows the new map, so that its next change does
         // not carry the old map's range, levels and height into the new one.
         CLevelControlDlg* dialog = m == 0 ? m_pLevelDlgPrimary : m_pLevelDlgSecondary;

@@ -131,6 +131,16 @@ void PeakTableTest::findPeaksListsWhatTheSearchFinds() {
     QCOMPARE(table->rowCount(), static_cast<int>(omitPeaks.size()));
     QCOMPARE(Text(table, 0, kColFracZ), QString::number(omitPeaks[0].frac[2], 'f', 5));
     QCOMPARE(view->m_FoundPeaks.size(), omitPeaks.size());
+
+    // The peaks stay while their map does: another map's read, or a failed
+    // read of theirs, keeps them; once their map is replaced they go.
+    QVERIFY(view->OpenMap(sandbox->Example(kDensity), 0));
+    QVERIFY(!view->OpenMap(sandbox->Example("no_such_map.fou"), 1));
+    QCOMPARE(table->rowCount(), static_cast<int>(omitPeaks.size()));
+    QCOMPARE(view->m_FoundPeaks.size(), omitPeaks.size());
+    QVERIFY(view->OpenMap(sandbox->Example(kDensity), 1));
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(view->m_FoundPeaks.empty());
 }
 
 void PeakTableTest::rowsMoveTheCursorAndCentreTheView() {

@@ -8,6 +8,7 @@
 #include "export/picture_file.h"
 #include "model/elapsed.h"
 #include "model/scene.h"
+#include "render/egl_context.h"
 #include "view/view_state.h"
 
 namespace vyr::cli {
@@ -48,8 +49,11 @@ void PrintTiming(const HeadlessOptions& options, const LoadResult& load,
 
 int RunOutput(const HeadlessOptions& options, std::FILE* err) {
     const Clock::time_point start = Clock::now();
+    // The driver starts while the files are read.
+    EglDisplayWarmUp warmUp;
     auto scene = std::make_unique<CDensityScene>();
     const LoadResult load = LoadScene(*scene, options);
+    warmUp.Wait();
     if (!load.ok) return ReportLoadFailure(load, err);
     const ViewState view = MakeView(options, *scene);
     if (options.background)

@@ -60,6 +60,13 @@ EGLConfig ChooseConfig(EGLDisplay display, std::string* error) {
 
 }  // namespace
 
+EglDisplayWarmUp::EglDisplayWarmUp()
+    : m_thread([] {
+          std::string error;
+          EGLDisplay display = SurfacelessDisplay(&error);
+          if (display != EGL_NO_DISPLAY) eglInitialize(display, nullptr, nullptr);
+      }) {}
+
 EglContext::~EglContext() {
     Close();
 }

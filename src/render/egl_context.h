@@ -4,6 +4,7 @@
 // a framebuffer object (RGBA8 colour, 24-bit depth, 8-bit stencil).
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "render/framebuffer.h"
 
@@ -47,6 +48,24 @@ class EglContext {
     void* m_previousDraw = nullptr;
     void* m_previousRead = nullptr;
     Framebuffer m_framebuffer;
+};
+
+// Initialises EGL's display on another thread: loading and starting the
+// driver takes tens of milliseconds, which a caller can spend reading its
+// files meanwhile. Wait() (or the destructor) joins. EglContext works with or
+// without it, and reports any failure itself.
+class EglDisplayWarmUp {
+  public:
+    EglDisplayWarmUp();
+    ~EglDisplayWarmUp() { Wait(); }
+    EglDisplayWarmUp(const EglDisplayWarmUp&) = delete;
+    EglDisplayWarmUp& operator=(const EglDisplayWarmUp&) = delete;
+    void Wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+  private:
+    std::thread m_thread;
 };
 
 }  // namespace vyr

@@ -138,6 +138,7 @@ void CVyrView::OnSize(int cx, int cy) {
 void CVyrView::paintGL() {
     if (!m_renderer) return;
     const DrawResult result = m_renderer->OnDraw(*this);
+    if (result.drawn && !m_renderer->Moving()) m_motion.RestFrameTook(result.ms);
     RecordLastMatrices();
     for (const std::string& error : result.errors) QueueMessage(QString::fromStdString(error));
     if (!result.overflow.empty()) QueueMessage(QString::fromStdString(result.overflow));

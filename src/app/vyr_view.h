@@ -150,6 +150,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void CreateLevelDialogs();
@@ -157,8 +158,14 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
 
     void OnTimer();
     // A drag, wheel, key or spin step moved the view: repaint as moving, and
-    // have the rest picture drawn once the motion settles.
-    void OnMotion();
+    // have the rest picture drawn once the motion settles or its input ends.
+    void OnMotion(MotionSource source);
+    // The same without the repaint (a wheel step under animation, which the
+    // next tick shows).
+    void NoteMotion(MotionSource source);
+    // The input of `source` ended (button or key released, spin stopped):
+    // the rest picture at once unless another input still moves the view.
+    void OnMotionEnded(MotionSource source);
     void OnMotionSettleCheck();
     void OnDestroy();
     void OnRButtonDown(int x, int y);

@@ -21,6 +21,7 @@ namespace vyr {
 
 class CCmdUI;
 class CLevelControlDlg;
+struct FirstPictureTiming;
 class CPeakTableDlg;
 class SceneRenderer;
 
@@ -75,6 +76,10 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void OnSize(int cx, int cy);
     // Shows a context error text (ReportContextError).
     void ReportContextError(int code);
+
+    // --timing: the first paint records its stages in `timing` (which must
+    // outlive the view), and the first picture on the screen prints them.
+    void TimeFirstPicture(FirstPictureTiming* timing);
 
     // The renderer of the widget's context (created with the context).
     SceneRenderer* Renderer() { return m_renderer.get(); }
@@ -176,6 +181,8 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void QueueMessage(const QString& text);
     void ShowQueuedMessages();
     void RecordLastMatrices();
+    // The first paint's contours and upload, timed ahead of its draw.
+    void TimeFirstPaint();
     int PhysicalX(double x) const;
     int PhysicalY(double y) const;
 
@@ -193,6 +200,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     double m_lastProjection[16] = {};
     int m_lastViewport[4] = {0, 0, 300, 300};
     CPeakTableDlg* m_pPeakTableDlg = nullptr;
+    FirstPictureTiming* m_pTiming = nullptr;
 };
 
 }  // namespace vyr

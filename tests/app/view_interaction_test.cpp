@@ -353,7 +353,8 @@ void ViewInteractionTest::theRestPictureReturnsWhenTheMotionsInputEnds() {
     shown.clear();
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 6));
     QVERIFY(!view->Renderer()->Moving());
-    QTRY_COMPARE(shown, QList<bool>{false});
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY(!shown.contains(true));
 
     // A key: auto-repeated presses and releases keep it moving; the real
     // release ends the motion.

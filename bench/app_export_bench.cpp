@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "app/export_offscreen.h"
 #include "export/picture_file.h"
 #include "model/scene.h"
+#include "qt_benchmarks.h"
 #include "reading/map_readers.h"
 #include "view/camera.h"
 
@@ -67,9 +67,5 @@ BENCHMARK(BM_SaveBmp5000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vyr::bench::RunQtBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dialog_hooks.h"
+#include "app/first_picture_timing.h"
 #include "app/main_frame.h"
 #include "app/recent_files.h"
 #include "app/vyr_view.h"
@@ -53,6 +54,9 @@ void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files,
 }
 
 int RunViewer(int argc, char** argv) {
+    FirstPictureTiming timing;
+    timing.main = FirstPictureTiming::Clock::now();
+    timing.processStart = ProcessStart();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::ViewerArgs parsed = cli::ParseViewerArgs(args);
     if (!parsed.ok) {
@@ -83,7 +87,10 @@ int RunViewer(int argc, char** argv) {
     }
     std::vector<std::string> files;
     for (const cli::ViewerFile& file : parsed.files) files.push_back(file.path);
+    if (parsed.timing) view->TimeFirstPicture(&timing);
+    timing.readStart = FirstPictureTiming::Clock::now();
     OpenStartupMaps(frame, files, parsed.mapKinds);
+    timing.readEnd = timing.show = FirstPictureTiming::Clock::now();
     frame.show();
     return app.exec();
 }

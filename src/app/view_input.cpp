@@ -48,13 +48,16 @@ void CVyrView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVyrView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) interaction::LButtonUp(*this);
+    if (event->button() == Qt::LeftButton) {
+        interaction::LButtonUp(*this);
+        OnMotionEnded(kMotionDrag);
+    }
     event->accept();
 }
 
 void CVyrView::mouseMoveEvent(QMouseEvent* event) {
     const int x = PhysicalX(event->position().x()), y = PhysicalY(event->position().y());
-    if (interaction::MouseMove(*this, x, y)) OnMotion();
+    if (interaction::MouseMove(*this, x, y)) OnMotion(kMotionDrag);
     event->accept();
 }
 
@@ -65,25 +68,59 @@ void CVyrView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    if (interaction::MouseWheel(*this, delta.y())) OnMotion();
+    // With animation on the step is shown by the next timer tick.
+    if (interaction::MouseWheel(*this, delta.y()))
+        OnMotion(kMotionWheel);
+    else
+        NoteMotion(kMotionWheel);
     event->accept();
 }
 
 void CVyrView::keyPressEvent(QKeyEvent* event) {
-    if (interaction::KeyDown(*this, KeyOf(event->key()))) OnMotion();
+    if (interaction::KeyDown(*this, KeyOf(event->key()))) OnMotion(kMotionKey);
+    event->accept();
+}
+
+void CVyrView::keyReleaseEvent(QKeyEvent* event) {
+    // An auto-repeated key comes as press and release pairs while it is held.
+    if (!event->isAutoRepeat() && KeyOf(event->key()) != interaction::ViewKey::kOther)
+        OnMotionEnded(kMotionKey);
     event->accept();
 }
 
 void CVyrView::OnTimer() {
-    if (interaction::TimerTick(*this)) OnMotion();
+    const bool spins = interaction::Spins(*this);
+    if (!interaction::TimerTick(*this)) {
+        OnMotionEnded(kMotionSpin);  // animation switched off
+        return;
+    }
+    if (spins) {
+        OnMotion(kMotionSpin);
+        return;
+    }
+    // Animation on without a spin (stopped by a click): the tick repaints,
+    // as a moving picture only while another motion goes on.
+    OnMotionEnded(kMotionSpin);
+    update();
 }
 
-void CVyrView::OnMotion() {
+void CVyrView::NoteMotion(MotionSource source) {
     const std::int64_t now = m_clock.elapsed();
-    m_motion.Moved(now);
+    m_motion.Moved(now, source);
     if (m_renderer) m_renderer->FollowMotion(m_motion, now);
-    m_motionTimer.start(static_cast<int>(kMotionSettleMs));
+    m_motionTimer.start(static_cast<int>(m_motion.SettlesIn(now)));
+}
+
+void CVyrView::OnMotion(MotionSource source) {
+    NoteMotion(source);
     update();
+}
+
+void CVyrView::OnMotionEnded(MotionSource source) {
+    m_motion.Ended(source);
+    const std::int64_t now = m_clock.elapsed();
+    if (!m_motion.Moving(now)) m_motionTimer.stop();
+    if (m_renderer && m_renderer->FollowMotion(m_motion, now)) update();
 }
 
 void CVyrView::OnMotionSettleCheck() {

@@ -2,8 +2,11 @@
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <cstdio>
 
 #include "app/dialog_hooks.h"
+#include "app/first_picture_timing.h"
+#include "contour/tracer.h"
 #include "model/data_files.h"
 #include "render/gl_state.h"
 #include "render/scene_renderer.h"
@@ -135,9 +138,42 @@ void CVyrView::OnSize(int cx, int cy) {
     m_renderer->OnSize(*this, cx, cy);
 }
 
+void CVyrView::TimeFirstPicture(FirstPictureTiming* timing) {
+    m_pTiming = timing;
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (m_pTiming == nullptr || !m_pTiming->painted || m_pTiming->printed) return;
+        m_pTiming->swapped = FirstPictureTiming::Clock::now();
+        m_pTiming->printed = true;
+        std::fprintf(stderr, "%s\n", FirstPictureJson(*m_pTiming).c_str());
+        std::fflush(stderr);
+    });
+}
+
+// The same steps as the renderer's own at the start of the paint; the draw
+// then finds the contours traced and uploaded.
+void CVyrView::TimeFirstPaint() {
+    using Clock = FirstPictureTiming::Clock;
+    m_pTiming->paintStart = Clock::now();
+    if (m_bMapLoaded != 0) {
+        const bool rebuilt = UpdateContours(*this);
+        m_pTiming->contoursEnd = Clock::now();
+        m_renderer->UploadContours(rebuilt);
+    } else {
+        m_pTiming->contoursEnd = m_pTiming->paintStart;
+    }
+    m_pTiming->uploadEnd = Clock::now();
+}
+
 void CVyrView::paintGL() {
     if (!m_renderer) return;
+    const bool timed = m_pTiming != nullptr && !m_pTiming->painted;
+    if (timed) TimeFirstPaint();
     const DrawResult result = m_renderer->OnDraw(*this);
+    if (timed) {
+        m_pTiming->drawEnd = FirstPictureTiming::Clock::now();
+        m_pTiming->painted = true;
+    }
+    if (result.drawn && !m_renderer->Moving()) m_motion.RestFrameTook(result.ms);
     RecordLastMatrices();
     for (const std::string& error : result.errors) QueueMessage(QString::fromStdString(error));
     if (!result.overflow.empty()) QueueMessage(QString::fromStdString(result.overflow));

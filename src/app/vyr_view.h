@@ -21,6 +21,7 @@ namespace vyr {
 
 class CCmdUI;
 class CLevelControlDlg;
+struct FirstPictureTiming;
 class CPeakTableDlg;
 class SceneRenderer;
 
@@ -75,6 +76,10 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void OnSize(int cx, int cy);
     // Shows a context error text (ReportContextError).
     void ReportContextError(int code);
+
+    // --timing: the first paint records its stages in `timing` (which must
+    // outlive the view), and the first picture on the screen prints them.
+    void TimeFirstPicture(FirstPictureTiming* timing);
 
     // The renderer of the widget's context (created with the context).
     SceneRenderer* Renderer() { return m_renderer.get(); }
@@ -150,6 +155,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void CreateLevelDialogs();
@@ -157,8 +163,14 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
 
     void OnTimer();
     // A drag, wheel, key or spin step moved the view: repaint as moving, and
-    // have the rest picture drawn once the motion settles.
-    void OnMotion();
+    // have the rest picture drawn once the motion settles or its input ends.
+    void OnMotion(MotionSource source);
+    // The same without the repaint (a wheel step under animation, which the
+    // next tick shows).
+    void NoteMotion(MotionSource source);
+    // The input of `source` ended (button or key released, spin stopped):
+    // the rest picture at once unless another input still moves the view.
+    void OnMotionEnded(MotionSource source);
     void OnMotionSettleCheck();
     void OnDestroy();
     void OnRButtonDown(int x, int y);
@@ -169,6 +181,8 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     void QueueMessage(const QString& text);
     void ShowQueuedMessages();
     void RecordLastMatrices();
+    // The first paint's contours and upload, timed ahead of its draw.
+    void TimeFirstPaint();
     int PhysicalX(double x) const;
     int PhysicalY(double y) const;
 
@@ -186,6 +200,7 @@ class CVyrView : public QOpenGLWidget, public CDensityScene, public ViewState {
     double m_lastProjection[16] = {};
     int m_lastViewport[4] = {0, 0, 300, 300};
     CPeakTableDlg* m_pPeakTableDlg = nullptr;
+    FirstPictureTiming* m_pTiming = nullptr;
 };
 
 }  // namespace vyr

@@ -473,10 +473,14 @@ const char* HelpText() {
     return R"(Vyr: a 3D viewer of crystallographic electron-density maps (FOU, GRD, CCP4/MRC
 and maps summed from a SHELXL .fcf).
 
-usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--] [PRIMARY [SECONDARY]]
+usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--timing] [--] [PRIMARY [SECONDARY]]
   Opens the viewer: -s quad-buffered stereo, -i row-interlaced, -v column-interlaced,
   -a anaglyph (red/cyan glasses), -c cross-eyed and -w wall-eyed side by side;
-  --map as below.
+  --map as below. --timing prints one JSON object on standard error when the
+  window's first picture is on the screen: the milliseconds of "load" (process
+  start to the program's code), "startup", "read", "show" (the window and its
+  OpenGL context), "contours", "upload", "draw" and "total" (process start to
+  the picture on the screen).
 
 Headless modes (no display needed):
   vyr --info [--timing] [MAP options] [--] PRIMARY [SECONDARY]

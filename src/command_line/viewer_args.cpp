@@ -51,6 +51,10 @@ ViewerArgs ParseViewerArgs(const std::vector<std::string>& args) {
                 if (!why.empty()) return Fail(why);
                 continue;
             }
+            if (arg == "--timing") {
+                result.timing = true;
+                continue;
+            }
             const int mode = StereoModeOf(arg);
             if (mode < 0) return Fail("unknown option " + arg);
             result.stereoMode = mode;
@@ -69,8 +73,8 @@ ViewerArgs ParseViewerArgs(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-    return "usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--] [PRIMARY "
-           "[SECONDARY]]\n"
+    return "usage: vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--timing] [--] "
+           "[PRIMARY [SECONDARY]]\n"
            "       vyr --info [--timing] [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --output FILE.bmp|FILE.png [VIEW...] [--] PRIMARY [SECONDARY]\n"
            "       vyr --pov FILE [--pov-header FILE] [VIEW...] [--] PRIMARY [SECONDARY]\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's command line:
-// `vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--] [PRIMARY [SECONDARY]]`.
+// `vyr [-s|-i|-v|-a|-c|-w] [--map fo|diff|2fo-fc[,...]] [--timing] [--] [PRIMARY [SECONDARY]]`.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,8 @@ struct ViewerArgs {
     std::vector<FourierCoefficients> mapKinds;
     // The maps to read in model order (an .fcf alone: Fo and Fo-Fc by default).
     std::vector<MapSource> maps;
+    // --timing: the stages up to the window's first picture as JSON on standard error
+    bool timing = false;
 };
 
 // Parses the arguments after the program name. Options come first; "--" ends

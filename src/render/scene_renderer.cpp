@@ -94,9 +94,8 @@ void SceneRenderer::SelectBackBuffer() {
 DrawResult SceneRenderer::OnDraw(const ViewState& view) {
     const auto start = std::chrono::steady_clock::now();
     DrawResult result = DrawFrame(view);
-    if (m_bMoving && result.drawn) {
-        SetMovingStride(NextMovingStride(m_iMovingStride, MsSince(start)));
-    }
+    result.ms = MsSince(start);
+    if (m_bMoving && result.drawn) SetMovingStride(NextMovingStride(m_iMovingStride, result.ms));
     return result;
 }
 

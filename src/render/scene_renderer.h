@@ -30,6 +30,7 @@ struct DrawResult {
     std::vector<std::string> errors;  // CheckGLError texts, in the order found
     std::string overflow;             // the contour store's overflow message, "" if none
     bool drawn = false;               // false for an unknown stereo mode: nothing drawn, no swap
+    double ms = 0;                    // the repaint's time, up to its glFinish
 };
 
 class SceneRenderer {
@@ -82,7 +83,8 @@ class SceneRenderer {
 
     // One repaint, every stereo mode, up to and including glFinish and the
     // error check. No buffer swap: the caller swaps. A moving repaint's time
-    // sets the moving stride of the next.
+    // sets the moving stride of the next; a rest repaint's time lets the
+    // window choose its settle time (MotionSettle::RestFrameTook).
     DrawResult OnDraw(const ViewState& view);
 
     // The steps of a repaint.

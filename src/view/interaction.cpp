@@ -63,6 +63,10 @@ bool TimerTick(ViewState& v) {
     return true;
 }
 
+bool Spins(const ViewState& v) {
+    return v.m_bAnimation && v.m_bMoved && !v.m_bZoomDrag;
+}
+
 bool KeyDown(ViewState& v, ViewKey key) {
     if (key == ViewKey::kOther) return false;
     float m[16];

@@ -26,6 +26,9 @@ bool MouseMove(ViewState& v, int x, int y);
 bool MouseWheel(ViewState& v, int delta);
 // One timer tick: continues the last rotation increment while animation is on.
 bool TimerTick(ViewState& v);
+// Whether the next timer tick turns the scene: animation on, a rotation
+// increment kept from a drag, and no zoom drag going on.
+bool Spins(const ViewState& v);
 // Moves the scene along the screen axes (through the inverse rotation), or
 // back to the origin on Home. kOther changes nothing and returns false.
 bool KeyDown(ViewState& v, ViewKey key);

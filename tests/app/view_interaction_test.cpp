@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 #include "app/commands.h"
 #include "app/main_frame.h"
@@ -13,6 +14,7 @@
 #include "app_support.h"
 #include "model/geometry.h"
 #include "render/scene_renderer.h"
+#include "view/interaction.h"
 
 using namespace vyr;
 
@@ -66,6 +68,7 @@ class ViewInteractionTest : public QObject {
     void savePeakListThroughTheSaveDialog();
     void animationTurnsOnTicksAndStopsOnAClick();
     void wheelAndKeysMoveTheSceneOtherKeysDoNothing();
+    void theRestPictureReturnsWhenTheMotionsInputEnds();
 
   private:
     void ShowFrame();
@@ -292,27 +295,29 @@ void ViewInteractionTest::animationTurnsOnTicksAndStopsOnAClick() {
 void ViewInteractionTest::wheelAndKeysMoveTheSceneOtherKeysDoNothing() {
     QVERIFY(view->OpenMap(sandbox->Example("quartz_SiO2_rho_48x46x50.fou"), 0));
     ShowFrame();
-    for (int n = 0; n < 3; ++n) Wheel(view, 120);
-    QVERIFY(qAbs(view->m_fZoom - 1.331f) < 1e-6f);
-    Wheel(view, -120);
-    QVERIFY(qAbs(view->m_fZoom - 1.331f * 0.9f) < 1e-6f);
-
     // Whether the last picture shown was drawn at rest.
     bool restShown = false;
     const QMetaObject::Connection shown =
         connect(view, &QOpenGLWidget::frameSwapped, this,
                 [this, &restShown] { restShown = !view->Renderer()->Moving(); });
+    for (int n = 0; n < 3; ++n) Wheel(view, 120);
+    QVERIFY(qAbs(view->m_fZoom - 1.331f) < 1e-6f);
+    Wheel(view, -120);
+    QVERIFY(qAbs(view->m_fZoom - 1.331f * 0.9f) < 1e-6f);
+    // A wheel has no end: drawn as moving until the motion settles.
+    QVERIFY(view->Renderer()->Moving());
+    restShown = false;
+    QTRY_VERIFY(restShown);
+
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Up);
     QTest::keyClick(view, Qt::Key_A);
-    QVERIFY(view->Renderer()->Moving());  // drawn as moving until the motion settles
-    restShown = false;
     QCOMPARE(view->m_fTransX, 0.5f);
     QCOMPARE(view->m_fTransY, 0.5f);
     QCOMPARE(view->m_fTransZ, 0.5f);
 
-    // Another key changes nothing and repaints nothing, once the motion has
-    // settled and its rest picture is shown.
+    // Another key changes nothing and repaints nothing, once the rest
+    // picture is shown.
     QTRY_VERIFY(restShown);
     disconnect(shown);
     QTest::qWait(100);
@@ -326,6 +331,63 @@ void ViewInteractionTest::wheelAndKeysMoveTheSceneOtherKeysDoNothing() {
     QTRY_VERIFY(paints > 0);
     QCOMPARE(view->m_fTransX, 0.0f);
     QCOMPARE(view->m_fTransZ, 0.0f);
+}
+
+void ViewInteractionTest::theRestPictureReturnsWhenTheMotionsInputEnds() {
+    QVERIFY(view->OpenMap(sandbox->Example("quartz_SiO2_rho_48x46x50.fou"), 0));
+    ShowFrame();
+    // The kind of each picture shown, true for a moving one.
+    QList<bool> shown;
+    connect(view, &QOpenGLWidget::frameSwapped, this,
+            [this, &shown] { shown << view->Renderer()->Moving(); });
+
+    // A drag: moving while the button is held, at rest as soon as it is
+    // released, not a settle time later.
+    const QPoint centre = view->rect().center();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(view, centre + QPoint(12, 4));
+    QVERIFY(view->Renderer()->Moving());
+    QTRY_VERIFY(shown.contains(true));
+    QTest::mouseMove(view, centre + QPoint(20, 6));
+    QVERIFY(view->Renderer()->Moving());
+    shown.clear();
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 6));
+    QVERIFY(!view->Renderer()->Moving());
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY(!shown.contains(true));
+
+    // A key: auto-repeated presses and releases keep it moving; the real
+    // release ends the motion.
+    const float before[3] = {view->m_fTransX, view->m_fTransY, view->m_fTransZ};
+    QTest::keyPress(view, Qt::Key_Left);
+    QVERIFY(view->Renderer()->Moving());
+    for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent repeat(type, Qt::Key_Left, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(view, &repeat);
+        QVERIFY(view->Renderer()->Moving());
+    }
+    const float moved = std::hypot(view->m_fTransX - before[0], view->m_fTransY - before[1],
+                                   view->m_fTransZ - before[2]);
+    QVERIFY(qAbs(moved - 2 * interaction::kKeyStep) < 1e-5f);  // the press and its repeat
+    QTest::keyRelease(view, Qt::Key_Left);
+    QVERIFY(!view->Renderer()->Moving());
+
+    // A spin: moving on every tick until a click stops it.
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(view, centre + QPoint(6, 2));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre + QPoint(6, 2));
+    view->OnAnimation();
+    QTRY_VERIFY(view->Renderer()->Moving());
+    shown.clear();
+    QTest::qWait(3 * kMaxMotionSettleMs);  // longer than any settle time
+    QVERIFY(view->Renderer()->Moving());   // the ticks keep it moving
+    QVERIFY(!shown.contains(false));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(!view->Renderer()->Moving());
+    shown.clear();
+    QTRY_VERIFY(!shown.isEmpty());  // animation on: every tick repaints, at rest
+    QVERIFY(!shown.contains(true));
+    view->OnAnimation();
 }
 
 QTEST_MAIN(ViewInteractionTest)

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,6 +112,7 @@ class WindowTest : public QObject {
     void quadBufferStereoFallsBackToMonoOnce();
     void wrongCallsAndMissingDisplayEndTheProgram();
     void missingElementTableIsNamedAndEndsTheProgram();
+    void timingPrintsTheStagesOfTheFirstPicture();
 };
 
 void WindowTest::startsUntitledWithEmptyView() {
@@ -531,6 +534,50 @@ void WindowTest::missingElementTableIsNamedAndEndsTheProgram() {
         QProcess::execute("xdotool", {"key", "Return"});
     QCOMPARE(program.state(), QProcess::NotRunning);
     QCOMPARE(program.exitCode(), 1);
+}
+
+void WindowTest::timingPrintsTheStagesOfTheFirstPicture() {
+    QTemporaryDir config;  // the program's settings, not the user's
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationDirPath() + "/vyr",
+                  {"--timing", QDir(VYR_EXAMPLES_DIR).filePath(kQuartz)});
+    // Its line of JSON among whatever else Qt says on standard error.
+    QByteArray text, said;
+    const auto jsonLines = [&text, &said] {
+        int count = 0;
+        for (const QByteArray& line : text.split('\n'))
+            if (line.startsWith('{')) said = line, ++count;
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((text += program.readAllStandardError(), jsonLines() > 0), 20000);
+    // Once: the window keeps running without printing more.
+    QTest::qWait(300);
+    text += program.readAllStandardError();
+    QCOMPARE(program.state(), QProcess::Running);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(jsonLines(), 1);
+    QJsonParseError error;
+    const QJsonObject timing = QJsonDocument::fromJson(said, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, said.constData());
+    // The stages in the order printed, each a count of milliseconds; they
+    // follow one another, so together they take no longer than the total.
+    const QStringList stages = {"load", "startup", "read", "show", "contours", "upload", "draw"};
+    int at = 0;
+    double sum = 0;
+    for (const QString& key : stages + QStringList{"total"}) {
+        const int found = said.indexOf("\"" + key.toUtf8() + "\":");
+        QVERIFY2(found >= at, qPrintable(key));
+        at = found;
+        QVERIFY2(timing.value(key).isDouble() && timing.value(key).toDouble() >= 0,
+                 qPrintable(key));
+        if (key != "total") sum += timing.value(key).toDouble();
+    }
+    QCOMPARE(timing.size(), stages.size() + 1);
+    QVERIFY2(sum <= timing.value("total").toDouble() + 0.01, said.constData());
 }
 
 QTEST_MAIN(WindowTest)

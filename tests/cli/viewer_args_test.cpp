@@ -57,6 +57,14 @@ TEST(ViewerArgs, CasesOfTheCommandLine) {
             EXPECT_EQ(parsed.files[n].grd, c.files[n].second) << shown;
         }
     }
+    // --timing, an option like the others: not after "--" or a file.
+    const ViewerArgs timed = ParseViewerArgs({"-a", "--timing", "a.fou"});
+    EXPECT_TRUE(timed.ok && timed.timing && timed.stereoMode == 4);
+    EXPECT_FALSE(ParseViewerArgs({"a.fou"}).timing);
+    const ViewerArgs file = ParseViewerArgs({"--", "--timing"});
+    EXPECT_FALSE(file.timing);
+    EXPECT_EQ(file.files.at(0).path, "--timing");
+    EXPECT_FALSE(ParseViewerArgs({"--timings", "a.fou"}).ok);
 }
 
 // --map as in the headless modes: the same maps from the same files, and the

@@ -597,7 +597,7 @@ TEST_F(ContextGL, ARendererUploadsAStoreRebuiltElsewhere) {
     EXPECT_EQ(greenPixels(), 0);
 }
 
-TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSettles) {
+TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSettlesOrEnds) {
     EXPECT_TRUE(renderer_->OnSize(view_, kW, kH));
     // The primitives of one frame, and its picture.
     auto frame = [&](GLuint* primitives) {
@@ -642,6 +642,17 @@ TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSett
     const RgbImage settled = frame(&settledCount);
     EXPECT_EQ(settledCount, restCount);
     EXPECT_EQ(settled.rgb, plain.rgb);
+
+    // A drag whose button is released: the rest picture at once, well
+    // before the settle time.
+    motion.Moved(2000, kMotionDrag);
+    EXPECT_TRUE(renderer_->FollowMotion(motion, 2000));
+    frame(&movingCount);
+    EXPECT_LT(movingCount, restCount);
+    motion.Ended(kMotionDrag);
+    EXPECT_TRUE(renderer_->FollowMotion(motion, 2001));
+    EXPECT_EQ(frame(&settledCount).rgb, plain.rgb);
+    EXPECT_EQ(settledCount, restCount);
 }
 
 }  // namespace

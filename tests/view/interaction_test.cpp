@@ -83,9 +83,11 @@ TEST(Interaction, DragRotatesAndSpinsOnUntilAClickWithoutMove) {
     EXPECT_FALSE(SameRotation(afterDrag, Quaternion{}));
 
     // Ticks continue the last increment only while animation is on.
+    EXPECT_FALSE(interaction::Spins(v));
     EXPECT_FALSE(interaction::TimerTick(v));
     EXPECT_TRUE(SameRotation(v.m_qRotation, afterDrag));
     v.m_bAnimation = true;
+    EXPECT_TRUE(interaction::Spins(v));
     const Quaternion expected = ComposeRotations(spin, afterDrag);
     EXPECT_TRUE(interaction::TimerTick(v));
     EXPECT_NEAR(v.m_qRotation.x, expected.x, 1e-6f);
@@ -95,8 +97,12 @@ TEST(Interaction, DragRotatesAndSpinsOnUntilAClickWithoutMove) {
     const Quaternion spinning = v.m_qRotation;
 
     // A click without a move stops the spin.
+    v.m_bZoomDrag = true;
+    EXPECT_FALSE(interaction::Spins(v));  // a zoom drag never turns
+    v.m_bZoomDrag = false;
     interaction::LButtonDown(v, 40, 40, false);
     interaction::LButtonUp(v);
+    EXPECT_FALSE(interaction::Spins(v));
     EXPECT_TRUE(interaction::TimerTick(v));  // still repaints
     interaction::TimerTick(v);
     EXPECT_TRUE(SameRotation(v.m_qRotation, spinning));

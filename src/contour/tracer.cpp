@@ -180,6 +180,10 @@ bool UpdateContours(CDensityScene& scene) {
     return true;
 }
 
+void MarkLevelsChanged(CDensityScene& scene) {
+    scene.m_bContoursDirty = 1;
+}
+
 BuildResult ContourBuilder::Build(CDensityScene& scene) {
     ContourStore& store = scene.m_Contours;
     TraceWorkspace& ws = *m_workspace;

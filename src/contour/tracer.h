@@ -44,6 +44,10 @@ BuildResult BuildContours(CDensityScene& scene);
 // rebuilt.
 bool UpdateContours(CDensityScene& scene);
 
+// Marks the scene after a change of a map's levels, their visibility or its 2D
+// map (not of its grid), as the window's level controls make one.
+void MarkLevelsChanged(CDensityScene& scene);
+
 // What to show for a build: its overflow message, "" when it did not overflow.
 std::string OverflowText(const BuildResult& built);
 

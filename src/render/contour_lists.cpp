@@ -81,13 +81,15 @@ void SceneRenderer::UploadList(int list, int m, int level, const ContourSet& set
     if (!shown || state.revision == set.m_revision[level]) return;
     const std::size_t bytes = std::size_t{n} * sizeof(ContourSegment);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffers[list][m][level]);
-    if (bytes > state.bytes) {
+    // Storage the list fits is rewritten in place, which costs less than
+    // allocating anew; a list needing at most half of it gets storage of its
+    // own size instead, as the store's lists give back a surplus.
+    if (bytes <= state.bytes && bytes > state.bytes / 2) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), set.m_segments[level]);
+    } else {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), set.m_segments[level],
                      GL_STATIC_DRAW);
         state.bytes = bytes;
-    } else if (bytes > 0) {
-        // Rewriting the storage in place costs less than allocating anew.
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), set.m_segments[level]);
     }
     state.revision = set.m_revision[level];
     ++m_iListUploads;

@@ -101,7 +101,9 @@ class SceneRenderer {
     // BuildContours, then CompileContourLists. Returns the overflow message,
     // "" if none; after an overflow the lists keep, and show, what fitted.
     std::string RebuildContours();
-    // Uploads the contour store into this context's vertex buffers.
+    // Brings this context's vertex buffers up to the contour store: each shown
+    // list whose revision its buffer does not hold yet is uploaded; hidden
+    // lists draw nothing and keep their buffers.
     void CompileContourLists();
     // A picture's renderer: the overflow of the store's last build is reported
     // with the first upload too, not only after a rebuild or a newer store.

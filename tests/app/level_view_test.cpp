@@ -229,13 +229,14 @@ class LevelViewTest : public QObject {
         QVERIFY(m_messages.isEmpty());
     }
 
-    // Once the dialog has written its levels back, a scroll of one level's
-    // bar retraces that level's lists alone.
+    // A scroll of one level's bar retraces that level's lists alone (the
+    // map's levels survive the dialog's write-back of its texts unchanged).
     void aScrollRetracesOnlyItsLevelsLists() {
         QVERIFY(m_view->OpenMap(kMap, 0));
         m_view->OnLevelControlPrimary();
         CLevelControlDlg& dialog = *m_view->m_pLevelDlgPrimary;
         const ContourStore& store = m_view->m_Contours;
+        m_view->grabFramebuffer();  // the map as shown before
         for (int position : {30, 35}) {
             const std::uint64_t generation = store.m_generation;
             const std::uint64_t kept[2] = {store.m_contours3D[0].m_revision[1],
@@ -246,7 +247,6 @@ class LevelViewTest : public QObject {
             QCOMPARE(store.m_generation, generation + 1);
             QCOMPARE(store.m_contours3D[0].m_revision[0], generation + 1);
             QCOMPARE(store.m_contours2D[0].m_revision[0], generation + 1);
-            if (position == 30) continue;  // the first write-back may move every level
             QCOMPARE(store.m_contours3D[0].m_revision[1], kept[0]);
             QCOMPARE(store.m_contours2D[0].m_revision[2], kept[1]);
         }

@@ -5,6 +5,7 @@
 #include "app/level_control_dlg.h"
 #include "app/level_dialog_values.h"
 #include "app/vyr_view.h"
+#include "contour/tracer.h"
 
 namespace vyr {
 
@@ -49,7 +50,7 @@ void CVyrView::OnUpdateLevelSecondary(CCmdUI* cmdUI) {
 void CVyrView::OnLevelDlgChange(int map) {
     if (map != 0 && map != 1) return;
     ApplyLevelDialog(map == 0 ? *m_pLevelDlgPrimary : *m_pLevelDlgSecondary, m_Model[map].m_Map);
-    m_bContoursDirty = 1;
+    MarkLevelsChanged(*this);
     update();
 }
 

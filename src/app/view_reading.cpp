@@ -4,6 +4,7 @@
 #include "app/level_control_dlg.h"
 #include "app/level_dialog_values.h"
 #include "app/vyr_view.h"
+#include "contour/tracer.h"
 #include "model/log.h"
 #include "model/sigma_levels.h"
 #include "structure/point_readout.h"
@@ -14,7 +15,7 @@ namespace vyr {
 void CVyrView::OnLevelsBySigma() {
     for (int m = 0; m < 2; ++m)
         if (m_Model[m].m_bLoaded == 1) SetSigmaLevels(m_Model[m].m_Map);
-    m_bContoursDirty = 1;
+    MarkLevelsChanged(*this);
     RefreshOpenLevelDialogs();
     update();
 }

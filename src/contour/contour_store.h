@@ -36,6 +36,9 @@ struct ContourSet {
     // last. Empty for a list traced cell by cell near the ceiling.
     std::int32_t m_iSlices[3] = {};
     std::vector<std::uint32_t> m_sliceStart[3];
+    // The store's generation when each list was last written (0: never): a
+    // buffer holding that revision holds the list as it is.
+    std::uint64_t m_revision[3] = {};
 };
 
 // Makes room for `count` segments in level list `level` of a set; its old
@@ -54,6 +57,16 @@ struct BuildResult {
 
 class ContourBuilder;  // the tracer with its scratch space and worker threads
 
+// What a map's lists were last traced from: a level change retraces only the
+// lists whose inputs differ.
+struct TracedInputs {
+    bool active = false;   // loaded, with a grid
+    bool trace3D = false;  // a level was visible: the three directions were traced
+    int nx = 0, ny = 0, nz = 0;
+    int height = 0;  // the 2D-map slice
+    float level[3] = {};
+};
+
 struct ContourStore {
     ContourSet m_contours3D[2];                  // [map]: every slice of the three directions
     ContourSet m_contours2D[2];                  // [map]: the single 2D-map slice
@@ -63,6 +76,8 @@ struct ContourStore {
     // an older content (0: never built).
     std::uint64_t m_generation = 0;
     BuildResult m_lastBuild;                    // what the last rebuild reported
+    TracedInputs m_traced[2];                   // [map]: what the last rebuild traced from
+    std::uint32_t m_tracedCeiling = 0;          // the ceiling of the last rebuild
     std::unique_ptr<ContourBuilder> m_builder;  // made by the first BuildContours
 
     ContourStore();

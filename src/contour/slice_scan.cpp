@@ -27,15 +27,18 @@ inline std::uint64_t Load8(const std::uint8_t* p) {
     return w;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
 // Calls f(p, m0, m1, m2, m3) for every p in 0 .. n - 1 at which the four
-// corner masks r0[p] .. r3[p] disagree at some level, in ascending p.
+// corner masks r0[p] .. r3[p] disagree at one of the levels `levels` (level
+// bits, repeated in every byte), in ascending p.
 template <class F>
 inline void ForEachCrossed(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-                           const std::uint8_t* r3, int n, F&& f) {
+                           const std::uint8_t* r3, int n, std::uint64_t levels, F&& f) {
     for (int base = 0; base < n; base += 8) {
         const std::uint64_t a = Load8(r0 + base), b = Load8(r1 + base);
         const std::uint64_t c = Load8(r2 + base), d = Load8(r3 + base);
-        std::uint64_t x = (a | b | c | d) ^ (a & b & c & d);
+        std::uint64_t x = ((a | b | c | d) ^ (a & b & c & d)) & levels;
         if (n - base < 8) x &= (std::uint64_t{1} << (8 * (n - base))) - 1;
         while (x != 0) {
             const int p = base + std::countr_zero(x) / 8;
@@ -44,8 +47,6 @@ inline void ForEachCrossed(const std::uint8_t* r0, const std::uint8_t* r1, const
         }
     }
 }
-
-constexpr std::uint64_t kOnes = 0x0101010101010101;
 
 // The crossed cells (x) and the saddles (s) among eight cells, as the level
 // bits of each byte: a cell is crossed at a level where its corners disagree,
@@ -190,12 +191,12 @@ void MaskOneRow(const float* g, int n, const float level[3], std::uint8_t* out, 
     all = andBits;
 }
 
-// True when the masks of the given rows agree everywhere, level by level:
-// then no cell between them is crossed.
-inline bool Uniform(const MapPlan& p, std::initializer_list<std::size_t> rows) {
+// True when the masks of the given rows agree everywhere at each of the
+// levels `levels` (level bits): then no cell between them is crossed there.
+inline bool Uniform(const MapPlan& p, int levels, std::initializer_list<std::size_t> rows) {
     int any = 0, all = 7;
     for (std::size_t r : rows) any |= p.rowAny[r], all &= p.rowAll[r];
-    return any == all;
+    return ((any ^ all) & levels) == 0;
 }
 
 inline std::size_t Row(const MapPlan& p, int i, int j) {
@@ -216,29 +217,30 @@ ChunkRange RangeOf(const MapPlan& p, int chunk) {
 using MaskRowPtr = const std::uint8_t*;
 
 // Walks one chunk in memory order and calls, for every row of cells whose
-// grid rows do not all lie on one side of every level, with the mask rows
+// grid rows do not all lie on one side of every level of `levels`, with the mask rows
 // r0..r3 of the corners c0..c3 and the number of cells n:
 //   row0(i, j, r0..r3, n)  direction 0, slice i, cells (j, k), k = 0 .. n - 1, c0 at (u, v) = (k,
 //   j); row1(i, j, r0..r3, n)  direction 1, slice j, cells (i, k), c0 at (u, v) = (i, k); row2(i,
 //   j, r0..r3, n)  direction 2, cells (i, j) of the slices k = 0 .. n - 1, c0 at (u, v) = (i, j).
 // Each slice meets its rows of cells in the tracer's loop order.
 template <class F0, class F1, class F2>
-void ScanChunk(const MapPlan& p, int chunk, F0&& row0, F1&& row1, F2&& row2) {
+void ScanChunk(const MapPlan& p, int chunk, int levels, F0&& row0, F1&& row1, F2&& row2) {
     const ChunkRange r = RangeOf(p, chunk);
     for (int i = r.r0; i < r.s1; ++i) {
         const bool cellRow = i < r.r1;
         for (int j = 0; j < p.ny; ++j) {
             const MaskRowPtr a = p.MaskRow(i, j);
-            if (j + 1 < p.ny && !Uniform(p, {Row(p, i, j), Row(p, i, j + 1)})) {
+            if (j + 1 < p.ny && !Uniform(p, levels, {Row(p, i, j), Row(p, i, j + 1)})) {
                 const MaskRowPtr d = p.MaskRow(i, j + 1);
                 row0(i, j, a, a + 1, d + 1, d, p.nz - 1);
             }
             if (!cellRow) continue;
             const MaskRowPtr b = p.MaskRow(i + 1, j);
-            if (!Uniform(p, {Row(p, i, j), Row(p, i + 1, j)}))
+            if (!Uniform(p, levels, {Row(p, i, j), Row(p, i + 1, j)}))
                 row1(i, j, a, b, b + 1, a + 1, p.nz - 1);
-            if (j + 1 < p.ny && !Uniform(p, {Row(p, i, j), Row(p, i + 1, j), Row(p, i + 1, j + 1),
-                                             Row(p, i, j + 1)}))
+            if (j + 1 < p.ny &&
+                !Uniform(p, levels,
+                         {Row(p, i, j), Row(p, i + 1, j), Row(p, i + 1, j + 1), Row(p, i, j + 1)}))
                 row2(i, j, a, b, p.MaskRow(i + 1, j + 1), p.MaskRow(i, j + 1), p.nz);
         }
     }
@@ -274,10 +276,11 @@ void CountTask(MapPlan& p, const ScanTask& t) {
         });
         return;
     }
+    // Only the levels written are counted right: rows crossed at no other are skipped.
     LaneCounter lanes;
     std::uint32_t(*count2)[3] = p.count2[t.chunk];
     ScanChunk(
-        p, t.chunk,
+        p, t.chunk, p.redo3D,
         [&](int i, int, MaskRowPtr r0, MaskRowPtr r1, MaskRowPtr r2, MaskRowPtr r3, int n) {
             CountRow(r0, r1, r2, r3, n, p.count0[i]);
         },
@@ -292,19 +295,28 @@ void CountTask(MapPlan& p, const ScanTask& t) {
 
 void EmitTask(const MapPlan& p, const ScanTask& t) {
     const auto& g = p.map->m_fGrid;
+    // The crossings of the lists this pass writes (the others keep their content).
+    auto written = [](ContourSegment* const* dest) {
+        int bits = 0;
+        for (int l = 0; l < 3; ++l) bits |= (dest[l] != nullptr) << l;
+        return bits;
+    };
     if (t.twoD) {
+        const std::uint64_t levels2D = kOnes * written(p.dest2D);
         const CellWriter<kPhase2DMap> writer{p, p.dest2D};
         const int k = p.height;
         const float slice = static_cast<float>(k);
         std::uint32_t cursor[3] = {0, 0, 0};
         Scan2DMap(p, [&](int i, int j, MaskRowPtr r0, MaskRowPtr r1, MaskRowPtr r2, MaskRowPtr r3) {
-            ForEachCrossed(r0, r1, r2, r3, 1, [&](int, int m0, int m1, int m2, int m3) {
+            ForEachCrossed(r0, r1, r2, r3, 1, levels2D, [&](int, int m0, int m1, int m2, int m3) {
                 const float v[4] = {g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k], g[i][j + 1][k]};
                 writer.Write(m0, m1, m2, m3, float(i), float(j), slice, v, cursor);
             });
         });
         return;
     }
+    const int bits3D = written(p.dest3D);
+    const std::uint64_t levels3D = kOnes * bits3D;
     const ChunkRange r = RangeOf(p, t.chunk);
     const CellWriter<0> w0{p, p.dest3D};
     const CellWriter<1> w1{p, p.dest3D};
@@ -314,21 +326,21 @@ void EmitTask(const MapPlan& p, const ScanTask& t) {
     std::memcpy(cursor1, p.offset1[t.chunk], sizeof(cursor1[0]) * p.ny);
     std::memcpy(cursor2, p.offset2[t.chunk], sizeof(cursor2[0]) * p.nz);
     ScanChunk(
-        p, t.chunk,
+        p, t.chunk, bits3D,
         [&](int i, int j, MaskRowPtr r0, MaskRowPtr r1, MaskRowPtr r2, MaskRowPtr r3, int n) {
-            ForEachCrossed(r0, r1, r2, r3, n, [&](int k, int m0, int m1, int m2, int m3) {
+            ForEachCrossed(r0, r1, r2, r3, n, levels3D, [&](int k, int m0, int m1, int m2, int m3) {
                 const float v[4] = {g[i][j][k], g[i][j][k + 1], g[i][j + 1][k + 1], g[i][j + 1][k]};
                 w0.Write(m0, m1, m2, m3, float(k), float(j), float(i), v, cursor0[i - r.r0]);
             });
         },
         [&](int i, int j, MaskRowPtr r0, MaskRowPtr r1, MaskRowPtr r2, MaskRowPtr r3, int n) {
-            ForEachCrossed(r0, r1, r2, r3, n, [&](int k, int m0, int m1, int m2, int m3) {
+            ForEachCrossed(r0, r1, r2, r3, n, levels3D, [&](int k, int m0, int m1, int m2, int m3) {
                 const float v[4] = {g[i][j][k], g[i + 1][j][k], g[i + 1][j][k + 1], g[i][j][k + 1]};
                 w1.Write(m0, m1, m2, m3, float(i), float(k), float(j), v, cursor1[j]);
             });
         },
         [&](int i, int j, MaskRowPtr r0, MaskRowPtr r1, MaskRowPtr r2, MaskRowPtr r3, int n) {
-            ForEachCrossed(r0, r1, r2, r3, n, [&](int k, int m0, int m1, int m2, int m3) {
+            ForEachCrossed(r0, r1, r2, r3, n, levels3D, [&](int k, int m0, int m1, int m2, int m3) {
                 const float v[4] = {g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k], g[i][j + 1][k]};
                 w2.Write(m0, m1, m2, m3, float(i), float(j), float(k), v, cursor2[k]);
             });

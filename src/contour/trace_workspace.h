@@ -35,6 +35,10 @@ struct MapPlan {
     bool trace3D = false;  // a level is visible: the three directions are traced
     int height = 0;        // the 2D-map slice, limited to 0 .. nz - 1
     float level[3] = {};
+    // The level lists this build writes, as level bits: of the three
+    // directions (while trace3D) and of the 2D map. Lists not written keep
+    // their content.
+    std::uint8_t redo3D = 7, redo2D = 7;
     // Bit L of mask[(i * ny + j) * kMaskStride + k] is set when g[i][j][k] is
     // below level L (a value that is not a number is below every level).
     std::vector<std::uint8_t> mask;
@@ -58,6 +62,8 @@ struct MapPlan {
     // Chunks of the 3D tracing; one even without cell rows (nx = 1), for the
     // single slice of direction 0.
     int Chunks() const { return nx > 1 ? (nx - 1 + kRowsPerTask - 1) / kRowsPerTask : 1; }
+    bool Trace3D() const { return trace3D && redo3D != 0; }
+    bool Trace2D() const { return active && redo2D != 0; }
 };
 
 // A piece of work: one chunk of a map's 3D tracing, or its whole 2D map.

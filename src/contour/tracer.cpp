@@ -32,6 +32,7 @@ void PlanMap(MapPlan& p, const MapModel& model) {
     // The 2D-map height is a grid index: keep it inside the grid.
     p.height = p.active ? std::clamp(map.m_i2DMapHeight, 0, p.nz - 1) : 0;
     std::copy(map.m_fLevel, map.m_fLevel + 3, p.level);
+    p.redo3D = p.redo2D = 7;
     std::memset(p.count0, 0, sizeof p.count0);
     std::memset(p.count1, 0, sizeof p.count1);
     std::memset(p.count2, 0, sizeof p.count2);
@@ -50,12 +51,11 @@ void MakeTasks(TraceWorkspace& ws) {
     ws.tasks.clear();
     for (int m = 0; m < 2; ++m) {
         const MapPlan& p = ws.plan[m];
-        if (!p.active) continue;
         const auto map = static_cast<std::uint8_t>(m);
-        if (p.trace3D)
+        if (p.Trace3D())
             for (int c = 0; c < p.Chunks(); ++c)
                 ws.tasks.push_back({map, 0, static_cast<std::uint8_t>(c)});
-        ws.tasks.push_back({map, 1, 0});
+        if (p.Trace2D()) ws.tasks.push_back({map, 1, 0});
     }
 }
 
@@ -66,7 +66,7 @@ void BuildMasks(TraceWorkspace& ws) {
     Chunk chunks[2 * (MAXGRID / kMaskPlanesPerTask + 1)];
     int n = 0;
     for (int m = 0; m < 2; ++m) {
-        if (!ws.plan[m].active) continue;
+        if (!ws.plan[m].Trace3D() && !ws.plan[m].Trace2D()) continue;
         for (int i = 0; i < ws.plan[m].nx; i += kMaskPlanesPerTask)
             chunks[n++] = {m, i, std::min(ws.plan[m].nx, i + kMaskPlanesPerTask)};
     }
@@ -132,6 +132,49 @@ std::uint64_t PrepareGuardedList(ContourSet& set, int level, std::uint64_t total
     return std::min<std::uint64_t>(ceiling, std::uint64_t{set.m_iCapacity[level]} + 1);
 }
 
+bool SameLevel(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;  // bit for bit: NaN as NaN
+}
+
+// What a plan traces, as the store records it.
+TracedInputs InputsOf(const MapPlan& p) {
+    TracedInputs t;
+    t.active = p.active;
+    t.trace3D = p.trace3D;
+    t.nx = p.nx, t.ny = p.ny, t.nz = p.nz;
+    t.height = p.height;
+    std::copy(p.level, p.level + 3, t.level);
+    return t;
+}
+
+// Whether the store's lists of a map were traced from the same grid shape as
+// the plan's, so that only lists with other inputs need tracing.
+bool SameGrid(const TracedInputs& t, const MapPlan& p) {
+    return t.active == p.active && t.nx == p.nx && t.ny == p.ny && t.nz == p.nz;
+}
+
+// The lists of a map whose inputs differ from what the store traced them
+// from: a 3D list when the three directions are switched on or off or, while
+// traced, its level moved; a 2D list when its level or the height moved.
+void ChooseChangedLists(MapPlan& p, const TracedInputs& t) {
+    p.redo3D = p.redo2D = 0;
+    if (!p.active) return;
+    for (int l = 0; l < 3; ++l) {
+        const bool moved = !SameLevel(p.level[l], t.level[l]);
+        if (p.trace3D != t.trace3D || (p.trace3D && moved)) p.redo3D |= 1 << l;
+        if (moved || p.height != t.height) p.redo2D |= 1 << l;
+    }
+}
+
+// Whether a build of the changed lists alone gives the store a build of
+// every list would: the lists kept were traced from the same grids, none of
+// them overflowed and the ceiling is the same.
+bool OnlyChangedLists(const ContourStore& store, const MapPlan plan[2]) {
+    if (store.m_generation == 0 || store.m_lastBuild.overflow) return false;
+    if (store.m_tracedCeiling != store.m_iCeiling) return false;
+    return SameGrid(store.m_traced[0], plan[0]) && SameGrid(store.m_traced[1], plan[1]);
+}
+
 }  // namespace
 
 const char* OverflowMessage(int direction) {
@@ -167,30 +210,48 @@ int ContourBuilder::Threads() const {
     return m_workspace->pool.Threads();
 }
 
-BuildResult BuildContours(CDensityScene& scene) {
+BuildResult BuildContours(CDensityScene& scene, BuildScope scope) {
     ContourStore& store = scene.m_Contours;
     if (!store.m_builder) store.m_builder = std::make_unique<ContourBuilder>(TraceThreadCount());
-    return store.m_builder->Build(scene);
+    return store.m_builder->Build(scene, scope);
 }
 
 bool UpdateContours(CDensityScene& scene) {
-    if (scene.m_bContoursDirty == 0) return false;
-    BuildContours(scene);
+    if (scene.m_bContoursDirty == 0 && scene.m_bLevelsDirty == 0) return false;
+    BuildContours(scene,
+                  scene.m_bContoursDirty != 0 ? BuildScope::kAll : BuildScope::kChangedLevels);
     scene.m_bContoursDirty = 0;
+    scene.m_bLevelsDirty = 0;
     return true;
 }
 
-BuildResult ContourBuilder::Build(CDensityScene& scene) {
+void MarkLevelsChanged(CDensityScene& scene) {
+    scene.m_bLevelsDirty = 1;
+}
+
+BuildResult ContourBuilder::Build(CDensityScene& scene, BuildScope scope) {
     ContourStore& store = scene.m_Contours;
     TraceWorkspace& ws = *m_workspace;
+    for (int m = 0; m < 2; ++m) PlanMap(ws.plan[m], scene.m_Model[m]);
+    const bool changedOnly =
+        scope == BuildScope::kChangedLevels && OnlyChangedLists(store, ws.plan);
+    const std::uint64_t generation = store.m_generation + 1;
     for (int m = 0; m < 2; ++m) {
+        MapPlan& p = ws.plan[m];
+        if (changedOnly) ChooseChangedLists(p, store.m_traced[m]);
         ContourSet& set3D = store.m_contours3D[m];
+        ContourSet& set2D = store.m_contours2D[m];
         for (int l = 0; l < 3; ++l) {
-            set3D.m_iNcontourlines[l] = 0;
-            set3D.m_sliceStart[l].clear();
-            store.m_contours2D[m].m_iNcontourlines[l] = 0;
+            if (p.redo3D >> l & 1) {
+                set3D.m_iNcontourlines[l] = 0;
+                set3D.m_sliceStart[l].clear();
+                set3D.m_revision[l] = generation;
+            }
+            if (p.redo2D >> l & 1) {
+                set2D.m_iNcontourlines[l] = 0;
+                set2D.m_revision[l] = generation;
+            }
         }
-        PlanMap(ws.plan[m], scene.m_Model[m]);
     }
     MakeTasks(ws);
     BuildMasks(ws);
@@ -210,7 +271,9 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
         for (int twoD = 0; twoD < 2; ++twoD) {
             if (!twoD && !p.trace3D) continue;
             ContourSet& set = twoD ? store.m_contours2D[m] : store.m_contours3D[m];
+            const int redo = twoD ? p.redo2D : p.redo3D;
             for (int l = 0; l < 3; ++l) {
+                if (!(redo >> l & 1)) continue;
                 const std::uint64_t total = totals[twoD][l];
                 if (PrepareFastList(set, l, total, ceiling)) {
                     (twoD ? p.dest2D : p.dest3D)[l] = set.m_segments[l];
@@ -227,10 +290,12 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
                 [&](int t) { EmitTask(ws.plan[ws.tasks[t].map], ws.tasks[t]); });
     for (int m = 0; m < 2; ++m) {
         for (int l = 0; l < 3; ++l) {
-            store.m_contours3D[m].m_iNcontourlines[l] =
-                static_cast<std::uint32_t>(fastTotal[m][0][l]);
-            store.m_contours2D[m].m_iNcontourlines[l] =
-                static_cast<std::uint32_t>(fastTotal[m][1][l]);
+            if (ws.plan[m].redo3D >> l & 1)
+                store.m_contours3D[m].m_iNcontourlines[l] =
+                    static_cast<std::uint32_t>(fastTotal[m][0][l]);
+            if (ws.plan[m].redo2D >> l & 1)
+                store.m_contours2D[m].m_iNcontourlines[l] =
+                    static_cast<std::uint32_t>(fastTotal[m][1][l]);
         }
     }
 
@@ -253,8 +318,10 @@ BuildResult ContourBuilder::Build(CDensityScene& scene) {
         result.overflow = true;
         result.message = OverflowMessage(std::min(first % kPhases, 2));
     }
-    ++store.m_generation;
+    store.m_generation = generation;
     store.m_lastBuild = result;
+    for (int m = 0; m < 2; ++m) store.m_traced[m] = InputsOf(ws.plan[m]);
+    store.m_tracedCeiling = store.m_iCeiling;
     return result;
 }
 

@@ -16,6 +16,13 @@ enum SliceDirection { kSliceI = 0, kSliceJ = 1, kSliceK = 2 };
 // Traces the contour store with its own scratch space and worker threads, kept
 // between rebuilds so that a rebuild allocates nothing once the first one has
 // sized everything. The store comes out the same whatever the thread count.
+// How much of the store a build retraces: every list, or (after a change of
+// levels, their visibility or a 2D map alone) only the lists that change, when
+// the store's last build allows it (built from the same grids, no overflow,
+// the same ceiling); otherwise every list. Either way the store comes out the
+// same as after a build of every list.
+enum class BuildScope { kAll, kChangedLevels };
+
 class ContourBuilder {
   public:
     // threads counts the calling thread too; 1 traces on the caller alone.
@@ -25,24 +32,31 @@ class ContourBuilder {
     ContourBuilder& operator=(const ContourBuilder&) = delete;
 
     int Threads() const;
-    // Refills the whole contour store from both maps: per map the three
-    // slicing directions (only when a level is visible) and the 2D-map slice.
-    // A level list grows past MAXCONTOURLINES as needed; only a list that
-    // would reach the store's ceiling stops there, and the first such overflow
-    // is reported. The result is kept in the store, whose generation advances.
-    BuildResult Build(CDensityScene& scene);
+    // Refills the contour store from both maps: per map the three slicing
+    // directions (only when a level is visible) and the 2D-map slice, every
+    // list or only the changed ones (`scope`). A level list grows past
+    // MAXCONTOURLINES as needed; only a list that would reach the store's
+    // ceiling stops there, and the first such overflow is reported. The result
+    // is kept in the store, whose generation advances; each list written
+    // takes the new generation as its revision.
+    BuildResult Build(CDensityScene& scene, BuildScope scope = BuildScope::kAll);
 
   private:
     std::unique_ptr<TraceWorkspace> m_workspace;
 };
 
 // Build with the store's own builder (TraceThreadCount threads, made on first use).
-BuildResult BuildContours(CDensityScene& scene);
+BuildResult BuildContours(CDensityScene& scene, BuildScope scope = BuildScope::kAll);
 
-// Rebuilds the store when the scene says it needs it (its contours-dirty flag,
-// set by model and level changes) and clears the flag. Returns true when it
-// rebuilt.
+// Rebuilds the store when the scene says it needs it and clears its flags:
+// every list after a map change (m_bContoursDirty), the changed lists after a
+// level change alone (m_bLevelsDirty). Returns true when it rebuilt.
 bool UpdateContours(CDensityScene& scene);
+
+// Marks the scene after a change of a map's levels, their visibility or its 2D
+// map (not of its grid), as the window's level controls make one: the next
+// update retraces only the lists the change touches.
+void MarkLevelsChanged(CDensityScene& scene);
 
 // What to show for a build: its overflow message, "" when it did not overflow.
 std::string OverflowText(const BuildResult& built);

@@ -21,7 +21,11 @@ class CDensityScene {
 
     float m_fCursor[3] = {};
     std::int32_t m_bCursorShown = 0;
+    // The contours are due: m_bContoursDirty after a map changed (every list
+    // is retraced), m_bLevelsDirty after only levels, their visibility or a
+    // 2D map changed (the lists these touch are retraced).
     std::int32_t m_bContoursDirty = 1;
+    std::int32_t m_bLevelsDirty = 0;
     std::int32_t m_bMapLoaded = 0;
     MapModel m_Model[2];
     AtomList m_Peaks;

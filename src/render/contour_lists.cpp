@@ -1,6 +1,8 @@
 // The contour "display lists" of the scene as vertex buffers: one buffer of
-// GL_LINES vertices per map, kind and level, uploaded in the current context
-// once per generation of the store and replayed on every frame. The store's segments are
+// GL_LINES vertices per map, kind and level, replayed on every frame. A newer
+// generation of the store uploads only the shown lists whose revision the
+// buffer does not hold yet (a level change rewrites few lists; hiding a level
+// keeps its buffer for when it is shown again). The store's segments are
 // already pairs of points, so each level list uploads as it lies. While the
 // view moves, every second slice of each direction is drawn from the same
 // buffers (every second at least, coarser when a moving frame takes too long).
@@ -17,14 +19,6 @@ namespace {
 
 constexpr int k3D = 0;  // "list 2": the 3D contours, visible levels only
 constexpr int k2D = 1;  // "list 3": the 2D maps with their frames
-
-void Upload(GLuint buffer, const ContourSet& set, int level, bool shown, unsigned int* vertices) {
-    const std::uint32_t n = shown ? set.m_iNcontourlines[level] : 0;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * sizeof(ContourSegment),
-                 n > 0 ? set.m_segments[level] : nullptr, GL_STATIC_DRAW);
-    *vertices = 2 * n;
-}
 
 // The vertex ranges of every stride-th slice (0, stride, 2 stride, ...) in
 // each direction of a 3D list; slices without segments are left out.
@@ -65,10 +59,8 @@ void SceneRenderer::CompileContourLists() {
         const DensityMap& map = m_scene.m_Model[m].m_Map;
         const bool shown2D = map.m_b2DMapShown != 0;
         for (int level = 0; level < 3; ++level) {
-            Upload(m_buffers[k3D][m][level], store.m_contours3D[m], level,
-                   map.m_bLevelVisible[level] != 0, &m_vertexCount[k3D][m][level]);
-            Upload(m_buffers[k2D][m][level], store.m_contours2D[m], level, shown2D,
-                   &m_vertexCount[k2D][m][level]);
+            UploadList(k3D, m, level, store.m_contours3D[m], map.m_bLevelVisible[level] != 0);
+            UploadList(k2D, m, level, store.m_contours2D[m], shown2D);
         }
         m_bFrameShown[m] = shown2D;
         if (!shown2D) continue;
@@ -80,6 +72,27 @@ void SceneRenderer::CompileContourLists() {
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     MakeMovingRanges();
+}
+
+void SceneRenderer::UploadList(int list, int m, int level, const ContourSet& set, bool shown) {
+    BufferState& state = m_bufferState[list][m][level];
+    const std::uint32_t n = set.m_iNcontourlines[level];
+    m_vertexCount[list][m][level] = shown ? 2 * n : 0;
+    if (!shown || state.revision == set.m_revision[level]) return;
+    const std::size_t bytes = std::size_t{n} * sizeof(ContourSegment);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[list][m][level]);
+    // Storage the list fits is rewritten in place, which costs less than
+    // allocating anew; a list needing at most half of it gets storage of its
+    // own size instead, as the store's lists give back a surplus.
+    if (bytes <= state.bytes && bytes > state.bytes / 2) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), set.m_segments[level]);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), set.m_segments[level],
+                     GL_STATIC_DRAW);
+        state.bytes = bytes;
+    }
+    state.revision = set.m_revision[level];
+    ++m_iListUploads;
 }
 
 void SceneRenderer::MakeMovingRanges() {

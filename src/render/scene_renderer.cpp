@@ -36,6 +36,9 @@ void SceneRenderer::ReleaseGL() {
     for (auto& list : m_vertexCount)
         for (auto& map : list)
             for (unsigned int& count : map) count = 0;
+    for (auto& list : m_bufferState)
+        for (auto& map : list)
+            for (BufferState& state : map) state = BufferState{};
     m_bFrameShown[0] = m_bFrameShown[1] = false;
 }
 

@@ -4,6 +4,7 @@
 // scene drawing. Every operation needs this renderer's context current.
 // Messages (OpenGL errors, a contour-store overflow) are returned, never
 // shown: the caller decides how to show them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ typedef struct GLUquadric GLUquadric;
 namespace vyr {
 
 class CDensityScene;
+struct ContourSet;
 
 // Found peaks (the peak search's result): maxima pink, minima violet, apart
 // from the picked peaks' yellow, the cursor's orange and every level colour.
@@ -101,7 +103,9 @@ class SceneRenderer {
     // BuildContours, then CompileContourLists. Returns the overflow message,
     // "" if none; after an overflow the lists keep, and show, what fitted.
     std::string RebuildContours();
-    // Uploads the contour store into this context's vertex buffers.
+    // Brings this context's vertex buffers up to the contour store: each shown
+    // list whose revision its buffer does not hold yet is uploaded; hidden
+    // lists draw nothing and keep their buffers.
     void CompileContourLists();
     // A picture's renderer: the overflow of the store's last build is reported
     // with the first upload too, not only after a rebuild or a newer store.
@@ -127,6 +131,8 @@ class SceneRenderer {
 
     // Segments uploaded by the last compile (3D and 2D, both maps, drawn levels).
     unsigned long long UploadedSegments() const;
+    // Level lists copied into buffers since this renderer was made.
+    unsigned long long ListUploads() const { return m_iListUploads; }
 
     // The stencil patterns of the interlaced modes: stencil 1 on pixel rows
     // (columns) 0, 2, 4, ... counted from the bottom (left).
@@ -144,6 +150,8 @@ class SceneRenderer {
     // Draws a text bitmap with its bottom left corner at window pixel (x, y).
     void DrawText(const TextBitmap& text, int x, int y, const float color[3]);
     void DrawLevelBuffer(int list, int m, int level);
+    // Brings the buffer of one level list up to the store's list when it is shown.
+    void UploadList(int list, int m, int level, const ContourSet& set, bool shown);
     void BeginMask(int width, int height);
     // The moving picture's vertex ranges at the current stride, from the store's slice starts.
     void MakeMovingRanges();
@@ -166,6 +174,14 @@ class SceneRenderer {
     // Vertex buffers: [list][map][level], list 0 = 3D contours, 1 = 2D maps.
     unsigned int m_buffers[2][2][3] = {};
     unsigned int m_vertexCount[2][2][3] = {};  // vertices drawn (2 per segment)
+    // What each buffer holds: the store list's revision (0: nothing yet) and
+    // the bytes of its storage.
+    struct BufferState {
+        std::uint64_t revision = 0;
+        std::size_t bytes = 0;
+    };
+    BufferState m_bufferState[2][2][3];
+    unsigned long long m_iListUploads = 0;
     // The 3D lists while moving: every stride-th slice of each direction, as
     // (first vertex, vertex count) ranges of the same buffers; empty for a
     // list without slice starts, which is then drawn whole.

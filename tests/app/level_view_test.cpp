@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdint>
 
 #include "app/cmd_ui.h"
 #include "app/dialog_hooks.h"
@@ -94,7 +95,7 @@ class LevelViewTest : public QObject {
         QCOMPARE(dialog.LevelBar(1)->value(), 40);
         QCOMPARE(dialog.m_spinHeight->Upper(), 2);  // nz 3
 
-        m_view->m_bContoursDirty = 0;
+        m_view->m_bLevelsDirty = 0;
         dialog.OnHScroll(SB_THUMBPOSITION, 0, dialog.LevelBar(0));
         dialog.OnHScroll(SB_THUMBPOSITION, 37, dialog.LevelBar(1));
         dialog.OnHScroll(SB_THUMBPOSITION, 100, dialog.LevelBar(2));
@@ -105,7 +106,7 @@ class LevelViewTest : public QObject {
         QCOMPARE(Map(0).m_fLevel[2], 10.0f);
         QCOMPARE(Map(0).m_fMin, 0.0f);
         QCOMPARE(Map(0).m_fMax, 10.0f);
-        QCOMPARE(m_view->m_bContoursDirty, 1);
+        QCOMPARE(m_view->m_bLevelsDirty, 1);
         QCOMPARE(Map(1).m_fLevel[0], 0.0f);  // the other map is not touched
     }
 
@@ -115,11 +116,11 @@ class LevelViewTest : public QObject {
         CLevelControlDlg& dialog = *m_view->m_pLevelDlgPrimary;
         QToolButton* up = dialog.m_spinHeight->UpButton();
         for (int expected : {1, 2, 2}) {
-            m_view->m_bContoursDirty = 0;
+            m_view->m_bLevelsDirty = 0;
             QTest::mouseClick(up, Qt::LeftButton);
             DeliverPosted();
             QCOMPARE(Map(0).m_i2DMapHeight, expected);
-            QCOMPARE(m_view->m_bContoursDirty, 1);
+            QCOMPARE(m_view->m_bLevelsDirty, 1);
         }
         // Ticking "Layer visible" alone reaches the map only with the next click.
         QTest::mouseClick(dialog.LayerCheck(2), Qt::LeftButton);
@@ -228,17 +229,42 @@ class LevelViewTest : public QObject {
         QVERIFY(m_messages.isEmpty());
     }
 
+    // A scroll of one level's bar retraces that level's lists alone (the
+    // map's levels survive the dialog's write-back of its texts unchanged).
+    void aScrollRetracesOnlyItsLevelsLists() {
+        QVERIFY(m_view->OpenMap(kMap, 0));
+        m_view->OnLevelControlPrimary();
+        CLevelControlDlg& dialog = *m_view->m_pLevelDlgPrimary;
+        const ContourStore& store = m_view->m_Contours;
+        m_view->grabFramebuffer();  // the map as shown before
+        for (int position : {30, 35}) {
+            const std::uint64_t generation = store.m_generation;
+            const std::uint64_t kept[2] = {store.m_contours3D[0].m_revision[1],
+                                           store.m_contours2D[0].m_revision[2]};
+            dialog.OnHScroll(SB_THUMBPOSITION, position, dialog.LevelBar(0));
+            DeliverPosted();
+            m_view->grabFramebuffer();
+            QCOMPARE(store.m_generation, generation + 1);
+            QCOMPARE(store.m_contours3D[0].m_revision[0], generation + 1);
+            QCOMPARE(store.m_contours2D[0].m_revision[0], generation + 1);
+            QCOMPARE(store.m_contours3D[0].m_revision[1], kept[0]);
+            QCOMPARE(store.m_contours2D[0].m_revision[2], kept[1]);
+        }
+    }
+
     void aRepaintAfterAChangeRetracesTheContours() {
         QVERIFY(m_view->OpenMap(kMap, 0));
         m_view->OnLevelControlPrimary();
         CLevelControlDlg& dialog = *m_view->m_pLevelDlgPrimary;
         m_view->grabFramebuffer();
         QCOMPARE(m_view->m_bContoursDirty, 0);
+        const std::uint64_t generation = m_view->m_Contours.m_generation;
         QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
         DeliverPosted();
-        QCOMPARE(m_view->m_bContoursDirty, 1);
+        QCOMPARE(m_view->m_bLevelsDirty, 1);
         m_view->grabFramebuffer();  // a repaint
-        QCOMPARE(m_view->m_bContoursDirty, 0);
+        QCOMPARE(m_view->m_bLevelsDirty, 0);
+        QCOMPARE(m_view->m_Contours.m_generation, generation + 1);
     }
 };
 

@@ -153,7 +153,7 @@ void MapReadingTest::levelsBySigmaSetsBothMapsAndRefreshesTheDialog() {
     const DensityMap& difference = view->m_Model[1].m_Map;
     QVERIFY(!IsDifferenceMap(density) && IsDifferenceMap(difference));
     frame->Action(ID_LEVEL_CONTROL_SECONDARY)->trigger();
-    view->m_bContoursDirty = 0;
+    view->m_bLevelsDirty = 0;
 
     QVERIFY(bySigma->isEnabled());
     bySigma->trigger();
@@ -164,7 +164,7 @@ void MapReadingTest::levelsBySigmaSetsBothMapsAndRefreshesTheDialog() {
         QCOMPARE(view->m_pLevelDlgSecondary->m_fLayerValue[n], difference.m_fLevel[n]);
         QCOMPARE(view->m_pLevelDlgSecondary->LevelSigmaLabel(n)->text(), Sigma(differenceN[n]));
     }
-    QCOMPARE(view->m_bContoursDirty, 1);
+    QCOMPARE(view->m_bLevelsDirty, 1);
     QVERIFY(!view->m_pLevelDlgPrimary->HasWindow());  // a closed dialog stays closed
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 using test::List;
 using test::SetMap;
+using test::Snapshot;
+using test::StoreBytes;
 
 float IndexValue(int i, int j, int k) {
     return float(100 * i + 10 * j + k);
@@ -288,25 +290,6 @@ TEST(BuildContours, LevelsOutsideTheValueRangeGiveNothing) {
 
 namespace vyr {
 namespace {
-
-// Every list of the store as raw bytes, with the build's result.
-struct StoreBytes {
-    std::vector<std::vector<unsigned char>> lists;
-    BuildResult built;
-};
-
-StoreBytes Snapshot(const ContourStore& store) {
-    StoreBytes out;
-    out.built = store.m_lastBuild;
-    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
-        for (int m = 0; m < 2; ++m)
-            for (int l = 0; l < 3; ++l) {
-                const auto* bytes = reinterpret_cast<const unsigned char*>(sets[m].m_segments[l]);
-                out.lists.emplace_back(
-                    bytes, bytes + sets[m].m_iNcontourlines[l] * sizeof(ContourSegment));
-            }
-    return out;
-}
 
 TEST(ContourBuilder, OneTwoAndFourThreadsGiveTheSameStoreBitForBit) {
     // Random grids as above; the lowered ceiling sends some lists through the

@@ -47,6 +47,28 @@ inline std::vector<ContourSegment> List(const ContourSet& set, int level) {
     return {set.m_segments[level], set.m_segments[level] + set.m_iNcontourlines[level]};
 }
 
+// Every list of the store as raw bytes (3D then 2D, map by map, level by
+// level) with its slice starts, and the build's result.
+struct StoreBytes {
+    std::vector<std::vector<unsigned char>> lists;
+    std::vector<std::vector<std::uint32_t>> sliceStarts;
+    BuildResult built;
+};
+
+inline StoreBytes Snapshot(const ContourStore& store) {
+    StoreBytes out;
+    out.built = store.m_lastBuild;
+    for (const ContourSet* sets : {store.m_contours3D, store.m_contours2D})
+        for (int m = 0; m < 2; ++m)
+            for (int l = 0; l < 3; ++l) {
+                const auto* bytes = reinterpret_cast<const unsigned char*>(sets[m].m_segments[l]);
+                out.lists.emplace_back(
+                    bytes, bytes + sets[m].m_iNcontourlines[l] * sizeof(ContourSegment));
+                out.sliceStarts.push_back(sets[m].m_sliceStart[l]);
+            }
+    return out;
+}
+
 inline bool SameSegment(const ContourSegment& a, const ContourSegment& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;  // bit for bit, NaN included
 }

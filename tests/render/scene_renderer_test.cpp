@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -653,6 +655,83 @@ TEST_F(ContextGL, MovingDrawsFewerLinesAndTheRestPictureReturnsOnceTheMotionSett
     EXPECT_TRUE(renderer_->FollowMotion(motion, 2001));
     EXPECT_EQ(frame(&settledCount).rgb, plain.rgb);
     EXPECT_EQ(settledCount, restCount);
+}
+
+// After each kind of level change the renderer that drew the scene before
+// draws what a fresh renderer draws from a store built anew, uploading only
+// the lists that changed and drawing exactly the shown lists' segments.
+TEST_F(ContextGL, ALevelChangeDrawsAsAFreshRendererAndUploadsOnlyChangedLists) {
+    auto reference = std::make_unique<CDensityScene>();
+    FillBlob(*reference);
+    SetCell(*reference, 3.0f, 9.0f, -12.0f);
+    auto picture = [&](SceneRenderer& renderer) {
+        EXPECT_TRUE(renderer.OnSize(view_, kW, kH));
+        const DrawResult r = renderer.OnDraw(view_);
+        EXPECT_TRUE(r.errors.empty()) << r.errors[0];
+        return Read();
+    };
+    auto fresh = [&] {
+        for (int m = 0; m < 2; ++m) {
+            const DensityMap& a = scene_->m_Model[m].m_Map;
+            DensityMap& b = reference->m_Model[m].m_Map;
+            std::copy_n(a.m_fLevel, 3, b.m_fLevel);
+            std::copy_n(a.m_bLevelVisible, 3, b.m_bLevelVisible);
+            b.m_b2DMapShown = a.m_b2DMapShown;
+            b.m_i2DMapHeight = a.m_i2DMapHeight;
+        }
+        reference->m_bContoursDirty = 1;
+        SceneRenderer renderer(*reference);
+        renderer.SetFramebufferTarget(true);
+        renderer.InitGLStateKeepRotation();
+        const RgbImage image = picture(renderer);
+        renderer.ReleaseGL();
+        return image;
+    };
+    auto shownSegments = [&] {
+        unsigned long long total = 0;
+        const DensityMap& map = scene_->m_Model[0].m_Map;
+        const ContourStore& store = scene_->m_Contours;
+        for (int l = 0; l < 3; ++l) {
+            if (map.m_bLevelVisible[l]) total += store.m_contours3D[0].m_iNcontourlines[l];
+            if (map.m_b2DMapShown) total += store.m_contours2D[0].m_iNcontourlines[l];
+        }
+        return total;
+    };
+    DensityMap& map = scene_->m_Model[0].m_Map;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        unsigned long long uploads;  // level lists copied into buffers
+    };
+    const std::vector<Change> changes = {
+        {"level 0 moved", [&] { map.m_fLevel[0] = 30.0f; }, 1},
+        {"level 2 hidden", [&] { map.m_bLevelVisible[2] = 0; }, 0},
+        {"level 2 shown again", [&] { map.m_bLevelVisible[2] = 1; }, 0},
+        {"2D map shown at height 8",
+         [&] {
+             map.m_b2DMapShown = 1;
+             map.m_i2DMapHeight = 8;
+         },
+         3},
+        {"level 1 moved, 2D map shown", [&] { map.m_fLevel[1] = 60.0f; }, 2},
+        {"every level hidden",
+         [&] { map.m_bLevelVisible[0] = map.m_bLevelVisible[1] = map.m_bLevelVisible[2] = 0; }, 0},
+        {"level 0 shown alone", [&] { map.m_bLevelVisible[0] = 1; }, 1},
+        {"level 0 above the map", [&] { map.m_fLevel[0] = 1000.0f; }, 2},
+    };
+    RgbImage previous = picture(*renderer_);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const unsigned long long uploads = renderer_->ListUploads();
+        change.apply();
+        MarkLevelsChanged(*scene_);
+        const RgbImage image = picture(*renderer_);
+        EXPECT_EQ(renderer_->ListUploads() - uploads, change.uploads);
+        EXPECT_EQ(renderer_->UploadedSegments(), shownSegments());
+        EXPECT_NE(image.rgb, previous.rgb);
+        EXPECT_EQ(image.rgb, fresh().rgb);
+        previous = image;
+    }
 }
 
 }  // namespace

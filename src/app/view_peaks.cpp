@@ -6,6 +6,7 @@
 #include "app/dialog_hooks.h"
 #include "app/vyr_view.h"
 #include "model/log.h"
+#include "render/scene_renderer.h"
 #include "structure/peak_file.h"
 #include "structure/peak_list.h"
 #include "structure/shelx_peaks.h"
@@ -26,6 +27,9 @@ void CVyrView::OnRButtonDown(int x, int y) {
     std::copy_n(m_lastModelView, 16, m.modelview);
     std::copy_n(m_lastProjection, 16, m.projection);
     std::copy_n(m_lastViewport, 4, m.viewport);
+    // Side by side, each half has its own projection and viewport.
+    if (const PickMatrices* half = m_renderer ? m_renderer->SideBySideMatricesAt(x) : nullptr)
+        m = *half;
     const int wy = m.viewport[3] - y - 1;
 
     char line[256];

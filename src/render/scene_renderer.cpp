@@ -105,6 +105,7 @@ DrawResult SceneRenderer::OnDraw(const ViewState& view) {
 DrawResult SceneRenderer::DrawFrame(const ViewState& view) {
     DrawResult result;
     AddGLError(result, "OnDraw - begining");
+    m_bSideBySideDrawn = false;
     glEnable(GL_DEPTH_TEST);
     const char* location = nullptr;
     switch (view.m_iStereoMode) {

@@ -12,6 +12,7 @@
 #include "render/text_raster.h"
 #include "view/motion_settle.h"
 #include "view/moving_stride.h"
+#include "view/picking.h"
 #include "view/view_state.h"
 
 typedef struct GLUquadric GLUquadric;
@@ -44,6 +45,11 @@ class SceneRenderer {
 
     // Deletes the vertex buffers of this context. Needs the context current.
     void ReleaseGL();
+
+    // The matrices and viewport with which the last side-by-side picture drew
+    // the half that holds window column x (GL pixels); null when the last
+    // picture was not side by side.
+    const PickMatrices* SideBySideMatricesAt(int x) const;
 
     // Picture exports: a factor on every line width, the slices and stacks
     // of every sphere (8 by default), the parts left out (HiddenPart bits).
@@ -141,6 +147,8 @@ class SceneRenderer {
 
   private:
     void SetSphereMaterial();
+    PickMatrices m_sideBySide[2] = {};  // of each half, left then right
+    bool m_bSideBySideDrawn = false;
     DrawResult DrawFrame(const ViewState& view);  // OnDraw without the stride's timing
     void SelectBackBuffer();
     void RenderEye(const ViewState& view, int eye);

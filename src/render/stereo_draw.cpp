@@ -1,6 +1,7 @@
 // The stereo modes that need no special hardware: anaglyph through colour
 // masks, and the two side-by-side modes through half-width viewports.
 #include "render/gl_api.h"
+#include "render/gl_state.h"
 #include "render/scene_renderer.h"
 #include "view/camera.h"
 #include "view/stereo_modes.h"
@@ -20,6 +21,7 @@ void SceneRenderer::DrawAnaglyph(const ViewState& view) {
 
 void SceneRenderer::DrawSideBySide(const ViewState& view) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_bSideBySideDrawn = true;
     for (int eye : {kEyeLeft, kEyeRight}) {
         const EyeViewport v =
             SideBySideViewport(view.m_iStereoMode, eye, view.m_iWidth, view.m_iHeight);
@@ -33,10 +35,18 @@ void SceneRenderer::DrawSideBySide(const ViewState& view) {
         glScissor(v.x, v.y, v.width, v.height);
         m_iOverlayX = v.x;
         RenderEye(half, eye);
+        PickMatrices& m = m_sideBySide[v.x == 0 ? 0 : 1];
+        ReadCurrentMatrices(m.modelview, m.projection, m.viewport);
     }
     m_iOverlayX = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, view.m_iWidth, view.m_iHeight);
+}
+
+const PickMatrices* SceneRenderer::SideBySideMatricesAt(int x) const {
+    if (!m_bSideBySideDrawn) return nullptr;
+    const PickMatrices& right = m_sideBySide[1];
+    return &m_sideBySide[x >= right.viewport[0] ? 1 : 0];
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/commands.h"
@@ -14,7 +15,9 @@
 #include "app_support.h"
 #include "model/geometry.h"
 #include "render/scene_renderer.h"
+#include "view/camera.h"
 #include "view/interaction.h"
+#include "view/stereo_modes.h"
 
 using namespace vyr;
 
@@ -30,11 +33,9 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
 }
 
 // Widget position (logical pixels, y from the top) where a scene point is
-// drawn, from the matrices of the last repaint.
-QPoint WhereDrawn(const CVyrView& view, const float p[3]) {
-    const double* mv = view.LastModelView();
-    const double* pr = view.LastProjection();
-    const int* vp = view.LastViewport();
+// drawn through these matrices and viewport (GL pixels).
+QPoint WhereDrawn(const CVyrView& view, const float p[3], const double* mv, const double* pr,
+                  const int* vp) {
     double eye[4], clip[4];
     for (int r = 0; r < 4; ++r)
         eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
@@ -43,7 +44,27 @@ QPoint WhereDrawn(const CVyrView& view, const float p[3]) {
     const double wx = vp[0] + vp[2] * (clip[0] / clip[3] + 1) / 2;
     const double wy = vp[1] + vp[3] * (clip[1] / clip[3] + 1) / 2;
     const double dpr = view.devicePixelRatioF();
-    return QPoint(static_cast<int>(wx / dpr), static_cast<int>((vp[3] - 1 - wy) / dpr + 0.5));
+    const int height = view.LastViewport()[3];
+    return QPoint(static_cast<int>(wx / dpr), static_cast<int>((height - 1 - wy) / dpr + 0.5));
+}
+
+// ... through the matrices of the last repaint.
+QPoint WhereDrawn(const CVyrView& view, const float p[3]) {
+    return WhereDrawn(view, p, view.LastModelView(), view.LastProjection(), view.LastViewport());
+}
+
+// ... in one eye's half of a side-by-side picture, its projection and viewport
+// worked out by the camera maths rather than read back from OpenGL.
+QPoint WhereDrawnSideBySide(const CVyrView& view, const float p[3], int eye) {
+    const int width = view.LastViewport()[2], height = view.LastViewport()[3];
+    const EyeViewport half = SideBySideViewport(view.m_iStereoMode, eye, width, height);
+    float ax = 1, ay = 1, projection[16];
+    ComputeAspect(half.width, half.height, &ax, &ay);
+    ProjectionMatrix(ProjectionFor(view.m_iProjectionMode, eye, ax, ay), projection);
+    double pr[16];
+    std::copy_n(projection, 16, pr);
+    const int vp[4] = {half.x, half.y, half.width, half.height};
+    return WhereDrawn(view, p, view.LastModelView(), pr, vp);
 }
 
 void Wheel(QWidget* widget, int delta) {
@@ -182,6 +203,19 @@ void ViewInteractionTest::rightClickOnAMaximumPutsTheCursorThere() {
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
     QCOMPARE(view->m_fCursor[0], before[0]);
     QCOMPARE(view->m_fCursor[2], before[2]);
+
+    // Side by side, a click picks through the projection of the half it hits.
+    for (int mode : {kStereoCrossEyed, kStereoWallEyed}) {
+        view->m_iStereoMode = mode;
+        view->repaint();
+        for (int eye : {kEyeLeft, kEyeRight}) {
+            std::fill_n(view->m_fCursor, 3, 0.0f);
+            QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier,
+                              WhereDrawnSideBySide(*view, peak, eye));
+            CartToGrid(view->m_fCursor, view->m_Model[0].m_Map, grid);
+            for (int a = 0; a < 3; ++a) QCOMPARE(qRound(grid[a]), static_cast<int>(peak[a]));
+        }
+    }
 }
 
 void ViewInteractionTest::peakCommandsFollowTheList() {

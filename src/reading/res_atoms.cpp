@@ -2,6 +2,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -72,21 +73,25 @@ std::string ElementName(const std::string& sfac) {
     return e;
 }
 
+// Where the "=" that continues a statement on the next line stands: the last
+// character before any "!" comment, blanks aside; npos when there is none. A
+// line that is all comment, or a REM, never continues.
+std::size_t ContinuationMark(const std::string& t) {
+    if (t.compare(0, 3, "REM") == 0) return std::string::npos;
+    const std::size_t code = std::min(t.find('!'), t.size());
+    if (code == 0) return std::string::npos;
+    const std::size_t last = t.find_last_not_of(" \t\r", code - 1);
+    return last != std::string::npos && t[last] == '=' ? last : std::string::npos;
+}
+
 // One instruction or atom with its continuation lines ("=" at the end) joined.
 bool NextStatement(MapLines& lines, std::string* text, int* first) {
     std::string_view line;
     if (!lines.Reader().Next(line)) return false;
     *first = static_cast<int>(lines.LineNumber());
     *text = std::string(line);
-    auto continues = [](const std::string& t) {
-        const std::size_t bang = t.find('!');
-        const std::size_t last =
-            t.find_last_not_of(" \t\r", bang == std::string::npos ? t.npos : bang - 1);
-        return last != std::string::npos && t[last] == '=' && t.compare(0, 3, "REM") != 0;
-    };
-    while (continues(*text)) {
-        const std::size_t bang = text->find('!');
-        text->erase(text->find_last_of('=', bang));
+    for (std::size_t mark; (mark = ContinuationMark(*text)) != std::string::npos;) {
+        text->erase(mark);
         if (!lines.Reader().Next(line)) break;
         *text += ' ';
         *text += line;

@@ -142,6 +142,19 @@ TEST(FcfReader, AtomsOfTheResWithLabelsElementsAndResolvedCoordinates) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(frac[c], s.atoms[0].frac[c], 1e-5);
 }
 
+// A comment line that ends in "=" continues nothing: the atom after it is read.
+TEST(FcfReader, ACommentLineEndingInAnEqualsSignContinuesNothing) {
+    const Structure s = test::MonoclinicP21c();
+    CDensityScene scene;
+    std::string res = test::ResText(s);
+    res.insert(res.find("C1 "), "!=\n! see below =\n");
+    const ReadResult r =
+        ReadFcf(scene, test::FcfText(s, s.Unique(s.Sphere(Fo))), &res, FourierCoefficients::kFo);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 3);
+    EXPECT_EQ(AtomLabel(scene.m_Model[0].m_Structure.m_Atom[0]), "C1");
+}
+
 TEST(FcfReader, RefusedWithTheCauseAndTheMapUntouched) {
     const Structure s = test::MonoclinicP21c();
     const std::string fcf = test::FcfText(s, s.Unique(s.Sphere(Fo)));

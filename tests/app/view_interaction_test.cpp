@@ -207,7 +207,12 @@ void ViewInteractionTest::rightClickOnAMaximumPutsTheCursorThere() {
     // Side by side, a click picks through the projection of the half it hits.
     for (int mode : {kStereoCrossEyed, kStereoWallEyed}) {
         view->m_iStereoMode = mode;
-        view->repaint();
+        int paints = 0;
+        const QMetaObject::Connection counted =
+            connect(view, &QOpenGLWidget::frameSwapped, this, [&paints] { ++paints; });
+        view->update();
+        QTRY_VERIFY(paints > 0);
+        disconnect(counted);
         for (int eye : {kEyeLeft, kEyeRight}) {
             std::fill_n(view->m_fCursor, 3, 0.0f);
             QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier,

@@ -12,7 +12,6 @@
 #include "reading/map_lines.h"
 #include "reading/map_read.h"
 #include "reading/map_readers.h"
-#include "reading/section_parser.h"
 
 namespace vyr {
 
@@ -44,12 +43,12 @@ std::string SectionPlace(int k, int nz) {
 }
 
 // Section k holds the grid plane with third index k, i outer and j inner.
-void ReadSections(MapLines& lines, DensityMap& map, int from, int to) {
+void ReadGrid(MapLines& lines, DensityMap& map) {
     LineReader& reader = lines.Reader();
     GridPlanes* grid = map.m_fGrid;
     const int nx = map.m_iNx, ny = map.m_iNy, nz = map.m_iNz;
     std::string_view line;
-    for (int k = from; k < to; ++k) {
+    for (int k = 0; k < nz; ++k) {
         if (!reader.Skip(2)) lines.ThrowEnds(SectionPlace(k, nz));
         for (int i = 0; i < nx; ++i) {
             for (int j = 0; j < ny; ++j) {
@@ -58,36 +57,6 @@ void ReadSections(MapLines& lines, DensityMap& map, int from, int to) {
             }
         }
     }
-}
-
-// A large grid: the first sections are parsed on a second thread while this
-// one reads on, and parses the last ones itself.
-void ReadSectionsOnTwoThreads(MapLines& lines, DensityMap& map) {
-    LineReader& reader = lines.Reader();
-    const int nx = map.m_iNx, ny = map.m_iNy, nz = map.m_iNz;
-    const int helped = SectionParser::HelperSections(nz);
-    SectionParser parser(map.m_fGrid, nx, ny);
-    std::string_view line;
-    for (int k = 0; k < helped; ++k) {
-        if (!reader.Skip(2)) lines.ThrowEnds(SectionPlace(k, nz));
-        parser.BeginSection(k, reader.LineNumber() + 1);
-        for (std::int64_t n = std::int64_t{nx} * ny; n > 0; --n) {
-            if (!reader.Next(line)) lines.ThrowEnds(SectionPlace(k, nz));
-            parser.AddLine(line);
-        }
-        parser.EndSection();
-    }
-    ReadSections(lines, map, helped, nz);
-    std::int64_t nonNumbers = 0, firstLine = 0;
-    parser.Finish(&nonNumbers, &firstLine);
-    lines.AddNonNumbers(nonNumbers, firstLine);
-}
-
-void ReadGrid(MapLines& lines, DensityMap& map) {
-    if (SectionParser::Worthwhile(map.m_iNx, map.m_iNy, map.m_iNz))
-        ReadSectionsOnTwoThreads(lines, map);
-    else
-        ReadSections(lines, map, 0, map.m_iNz);
 }
 
 void ReadSymbol(std::string_view line, char symbol[4]) {

@@ -43,12 +43,6 @@ class MapLines {
     // "FILE: N values are not numbers ..., the first on line L", or "" when
     // every value line held a number.
     std::string NonNumberWarning() const;
-    // Values that were not numbers, counted elsewhere (by another thread).
-    void AddNonNumbers(std::int64_t count, std::int64_t firstLine) {
-        if (count == 0) return;
-        if (m_nonNumbers == 0 || firstLine < m_firstNonNumber) m_firstNonNumber = firstLine;
-        m_nonNumbers += count;
-    }
     void Skip(std::int64_t n, const char* where) {
         if (!m_reader.Skip(n)) ThrowEnds(where);
     }

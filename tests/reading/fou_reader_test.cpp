@@ -376,53 +376,6 @@ TEST_F(FouReader, BadInputFailsWithPlaceAndCauseAndChangesNothing) {
     EXPECT_TRUE(fresh.m_Model[1].m_Map.m_strFileName.empty());
 }
 
-// A grid of more than a million values is parsed on two threads: the same
-// values, the same warning and the same errors as on one.
-TEST_F(FouReader, LargeGridsReadOnTwoThreadsAsOnOne) {
-    FouText fou;
-    fou.nx = 110, fou.ny = 100, fou.nz = 100;
-    const int n = fou.nx, per = fou.nx * fou.ny;
-    // The line of value (i, j, k): 38 header lines, two heading lines a section.
-    auto lineOf = [&](int i, int j, int k) { return 39 + k * (2 + per) + 2 + i * fou.ny + j; };
-    auto value = [](int i, int j, int k) { return 0.25f * i - 0.5f * j + 0.125f * k; };
-    // A few values that are no numbers: in an early section, a late one and the last.
-    auto bad = [](int i, int j, int k) {
-        return (i == 7 && j == 3 && k == 80) || (i == 0 && j == 99 && k == 99) ||
-               (i == 50 && j == 50 && k == 10);
-    };
-    fou.value = [&](int i, int j, int k) {
-        return bad(i, j, k) ? std::string("x") : test::Num(value(i, j, k));
-    };
-    const std::string text = fou.Text();
-    const ReadResult r = ReadFouText(scene, text);
-    ASSERT_TRUE(r.ok) << r.error;
-    const DensityMap& map = scene.m_Model[0].m_Map;
-    int wrong = 0;
-    for (int k = 0; k < fou.nz; ++k)
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < fou.ny; ++j)
-                wrong += map.m_fGrid[i][j][k] != (bad(i, j, k) ? 0.0f : value(i, j, k));
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(r.warnings, std::vector<std::string>{
-                              "t.fou: 3 values are not numbers and were read as 0, the first on "
-                              "line " +
-                              std::to_string(lineOf(50, 50, 10))});
-    EXPECT_EQ(scene.m_Model[0].m_Structure.m_iNatoms, 2);
-
-    // Cut inside an early and inside a late section (after a value's line end).
-    for (int k : {5, 90}) {
-        const int lastLine = lineOf(20, 0, k) - 1;
-        std::size_t at = 0;
-        for (int line = 0; line < lastLine; ++line) at = text.find('\n', at) + 1;
-        CDensityScene fresh;
-        const ReadResult cut = ReadFouText(fresh, text.substr(0, at));
-        EXPECT_EQ(cut.error, "t.fou: ends at line " + std::to_string(lastLine) +
-                                 ", inside section " + std::to_string(k + 1) +
-                                 " of 100 of the grid");
-        EXPECT_EQ(fresh.m_bMapLoaded, 0);
-    }
-}
-
 TEST_F(FouReader, NegativeValuesPerAtomAddNoLines) {
     const ReadResult r = ReadFouText(scene, WithAtomLine("2", "-3"));
     ASSERT_TRUE(r.ok) << r.error;

@@ -63,16 +63,25 @@ void CVyrView::mouseMoveEvent(QMouseEvent* event) {
 
 void CVyrView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
+    // A touchpad's scroll gesture comes in phases where the platform reports
+    // them: its begin and end markers carry no step, and its end phase ends
+    // the motion at once, where a wheel's only settles.
+    const bool gesture = event->phase() != Qt::NoScrollPhase;
     // A horizontal wheel is not a zoom.
-    if (delta.y() == 0 && delta.x() != 0) {
+    const bool step = gesture ? delta.y() != 0 : !(delta.y() == 0 && delta.x() != 0);
+    if (!step && !gesture) {
         event->ignore();
         return;
     }
+    const MotionSource source = gesture ? kMotionScroll : kMotionWheel;
     // With animation on the step is shown by the next timer tick.
-    if (interaction::MouseWheel(*this, delta.y()))
-        OnMotion(kMotionWheel);
-    else
-        NoteMotion(kMotionWheel);
+    if (step) {
+        if (interaction::MouseWheel(*this, delta.y()))
+            OnMotion(source);
+        else
+            NoteMotion(source);
+    }
+    if (event->phase() == Qt::ScrollEnd) OnMotionEnded(kMotionScroll);
     event->accept();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // Whether the view counts as moving. Every motion event (drag, wheel, key,
-// spin) starts or prolongs the motion. Where the input says that it has
-// ended (the button released after a drag, a key released, the spin
-// stopped) the motion is over at once; otherwise (a wheel, a held button
-// that stopped moving) once the settle time has passed without an event.
-// A spin turns the view on every timer tick while it goes: it never
-// settles, it only ends.
-// Times are the caller's clock in milliseconds, so that the rule runs the
-// same on a window's timer and on a test's fake clock.
+// spin, scroll gesture) starts or prolongs the motion. Where the input says
+// that it has ended (the button released after a drag, a key released, the
+// spin stopped, the gesture's end phase) the motion is over at once; otherwise (a wheel, a held
+// button that stopped moving) once the settle time has passed without an event. A spin turns the
+// view on every timer tick while it goes: it never settles, it only ends. Times are the caller's
+// clock in milliseconds, so that the rule runs the same on a window's timer and on a test's fake
+// clock.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,12 +29,14 @@ inline constexpr std::int64_t kMaxMotionSettleMs = 100;
 
 // The inputs whose end the window sees, as bits: while one of them is still
 // going the end of another does not end the motion (a key released during
-// a spin). A wheel has no end.
+// a spin). A wheel has no end; a scroll gesture (a touchpad on a platform
+// that reports scroll phases) has.
 enum MotionSource : unsigned {
     kMotionWheel = 0,
     kMotionDrag = 1,
     kMotionKey = 2,
     kMotionSpin = 4,
+    kMotionScroll = 8,
 };
 
 class MotionSettle {

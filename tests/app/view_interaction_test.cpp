@@ -67,10 +67,10 @@ QPoint WhereDrawnSideBySide(const CVyrView& view, const float p[3], int eye) {
     return WhereDrawn(view, p, view.LastModelView(), pr, vp);
 }
 
-void Wheel(QWidget* widget, int delta) {
+void Wheel(QWidget* widget, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoModifier, phase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -410,6 +410,23 @@ void ViewInteractionTest::theRestPictureReturnsWhenTheMotionsInputEnds() {
     QVERIFY(qAbs(moved - 2 * interaction::kKeyStep) < 1e-5f);  // the press and its repeat
     QTest::keyRelease(view, Qt::Key_Left);
     QVERIFY(!view->Renderer()->Moving());
+
+    // A scroll gesture with phases: its begin and end markers are no zoom
+    // steps, and its end phase ends the motion at once.
+    const float zoom = view->m_fZoom;
+    Wheel(view, 0, Qt::ScrollBegin);
+    QCOMPARE(view->m_fZoom, zoom);
+    Wheel(view, 120, Qt::ScrollUpdate);
+    Wheel(view, 120, Qt::ScrollUpdate);
+    QVERIFY(qAbs(view->m_fZoom - zoom * 1.21f) < 1e-5f);
+    QVERIFY(view->Renderer()->Moving());
+    QTRY_VERIFY(shown.contains(true));
+    shown.clear();
+    Wheel(view, 0, Qt::ScrollEnd);
+    QVERIFY(qAbs(view->m_fZoom - zoom * 1.21f) < 1e-5f);
+    QVERIFY(!view->Renderer()->Moving());
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY(!shown.contains(true));
 
     // A spin: moving on every tick until a click stops it.
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centre);

@@ -75,6 +75,13 @@ TEST(MotionSettle, TheEndOfTheInputEndsTheMotionAtOnceUnlessAnotherIsStillGoing)
                      {4000 + t, Step::kNone, kMotionWheel, false, 0},
                      {5000, Step::kMove, kMotionDrag, true, t},
                      {5001, Step::kEnd, kMotionDrag, false, 0},
+                     // A scroll gesture ends with its end phase; one whose end
+                     // never came settles like a wheel.
+                     {6000, Step::kMove, kMotionScroll, true, t},
+                     {6016, Step::kMove, kMotionScroll, true, t},
+                     {6020, Step::kEnd, kMotionScroll, false, 0},
+                     {7000, Step::kMove, kMotionScroll, true, t},
+                     {7000 + t, Step::kNone, kMotionWheel, false, 0},
                  });
 }
 

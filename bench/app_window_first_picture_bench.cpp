@@ -3,8 +3,9 @@
 // to the line of JSON it prints once its first picture is on the screen, and
 // the stages it reports (load, startup, read, show, contours, upload, draw,
 // total). Argument 1 runs the program as it starts itself (with glibc's
-// malloc on transparent huge pages where the kernel offers them), 0 with the
-// normal malloc (GLIBC_TUNABLES=glibc.malloc.hugetlb=0). Needs a
+// malloc on transparent huge pages where the kernel offers them, large blocks
+// on the heap), 0 with small pages and glibc's starting mmap threshold
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=0:glibc.malloc.mmap_threshold=131072). Needs a
 // display: run under xvfb-run (the window is the main window's default size).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -54,7 +55,8 @@ std::vector<std::string> ChildEnvironment(bool hugePages) {
         env.push_back(entry);
     }
     env.push_back("XDG_CONFIG_HOME=" + (Folder() / "config").string());
-    if (!hugePages) env.push_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=0");
+    if (!hugePages)
+        env.push_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=0:glibc.malloc.mmap_threshold=131072");
     return env;
 }
 

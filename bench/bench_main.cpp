@@ -6,7 +6,7 @@
 #include "command_line/huge_page_malloc.h"
 
 int main(int argc, char** argv) {
-    vyr::RestartWithHugePageMalloc(argv);
+    vyr::SetUpMalloc(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

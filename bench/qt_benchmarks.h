@@ -11,7 +11,7 @@
 namespace vyr::bench {
 
 inline int RunQtBenchmarks(int argc, char** argv) {
-    RestartWithHugePageMalloc(argv);
+    SetUpMalloc(argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,6 @@
 #include "command_line/huge_page_malloc.h"
 
 int main(int argc, char** argv) {
-    vyr::RestartWithHugePageMalloc(argv);
+    vyr::SetUpMalloc(argv);
     return vyr::cli::Main(argc, argv, &vyr::RunViewer);
 }

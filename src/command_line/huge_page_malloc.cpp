@@ -1,5 +1,6 @@
 #include "command_line/huge_page_malloc.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,6 +69,16 @@ void RestartWithHugePageMalloc(char** argv) {
         setenv("GLIBC_TUNABLES", previous.c_str(), 1);
     else
         unsetenv("GLIBC_TUNABLES");
+}
+
+bool SetsHeapBlockLimit(const char* tunables) {
+    return tunables == nullptr || std::strstr(tunables, "glibc.malloc.mmap_threshold") == nullptr;
+}
+
+void SetUpMalloc(char** argv) {
+    RestartWithHugePageMalloc(argv);
+    if (!kOwnAllocator && SetsHeapBlockLimit(std::getenv("GLIBC_TUNABLES")))
+        mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
 }
 
 }  // namespace vyr

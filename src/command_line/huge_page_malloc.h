@@ -27,4 +27,19 @@ std::optional<std::string> HugePageRestartTunables(const char* tunables,
 // fails). GLIBC_TUNABLES=glibc.malloc.hugetlb=0 keeps the normal malloc.
 void RestartWithHugePageMalloc(char** argv);
 
+// Blocks up to this size come from the heap, where a freed block is used
+// again, instead of each from fresh pages of its own that are faulted in
+// (and zeroed by the kernel) on first touch and unmapped when freed: a big
+// map's grid, contour lists and the driver's copies are such blocks, freed
+// and made again with every rebuild. glibc's own threshold starts at 128 KB.
+inline constexpr int kHeapBlockLimit = 32 * 1024 * 1024;
+
+// Whether the program sets the heap's block limit: not when `tunables`
+// (GLIBC_TUNABLES, null when unset) already sets glibc.malloc.mmap_threshold.
+bool SetsHeapBlockLimit(const char* tunables);
+
+// The start of every main of the program: RestartWithHugePageMalloc, then the
+// heap's block limit where SetsHeapBlockLimit says so.
+void SetUpMalloc(char** argv);
+
 }  // namespace vyr

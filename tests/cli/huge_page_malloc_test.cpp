@@ -34,5 +34,11 @@ TEST(HugePageMalloc, RestartsOnlyWhenHugePagesAreOfferedAndUnsettled) {
     }
 }
 
+TEST(HugePageMalloc, TheHeapBlockLimitGivesWayToTheUsersOwn) {
+    EXPECT_TRUE(SetsHeapBlockLimit(nullptr));
+    EXPECT_TRUE(SetsHeapBlockLimit("glibc.malloc.hugetlb=1"));
+    EXPECT_FALSE(SetsHeapBlockLimit("glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=4096"));
+}
+
 }  // namespace
 }  // namespace vyr

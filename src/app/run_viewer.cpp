@@ -46,9 +46,12 @@ std::string NoDisplayReason() {
 
 void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files,
                      const std::vector<FourierCoefficients>& kinds) {
+    OpenStartupMaps(frame, cli::MapSourcesOf(files, kinds, true));
+}
+
+void OpenStartupMaps(CMainFrame& frame, const std::vector<cli::MapSource>& sources) {
     // The bytes go to the reader unchanged: decoding a name that is not
     // UTF-8 would lose them.
-    const std::vector<cli::MapSource> sources = cli::MapSourcesOf(files, kinds, true);
     const std::vector<bool> read = frame.View()->OpenMaps(sources, 0);
     if (!read.empty() && read[0]) frame.SetDocument(QFile::decodeName(sources[0].path.c_str()));
 }
@@ -85,11 +88,9 @@ int RunViewer(int argc, char** argv) {
         ShowMessage(nullptr, QString::fromStdString(view->StartupError()));
         return kExitCannotRun;
     }
-    std::vector<std::string> files;
-    for (const cli::ViewerFile& file : parsed.files) files.push_back(file.path);
     if (parsed.timing) view->TimeFirstPicture(&timing);
     timing.readStart = FirstPictureTiming::Clock::now();
-    OpenStartupMaps(frame, files, parsed.mapKinds);
+    OpenStartupMaps(frame, parsed.maps);
     timing.readEnd = timing.show = FirstPictureTiming::Clock::now();
     frame.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/map_sources.h"
 #include "reading/fourier_map.h"
 
 namespace vyr {
@@ -17,6 +18,8 @@ class CMainFrame;
 // recent-file list).
 void OpenStartupMaps(CMainFrame& frame, const std::vector<std::string>& files,
                      const std::vector<FourierCoefficients>& kinds = {});
+// The same for maps already worked out from the files and kinds (MapSourcesOf).
+void OpenStartupMaps(CMainFrame& frame, const std::vector<cli::MapSource>& sources);
 
 // Puts the C locale's number form back in force once Qt has set the user's
 // locale: the window shows and reads numbers as "0.5" in every locale.

@@ -64,11 +64,11 @@ void CVyrView::mouseMoveEvent(QMouseEvent* event) {
 void CVyrView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     // A touchpad's scroll gesture comes in phases where the platform reports
-    // them: its begin and end markers carry no step, and its end phase ends
-    // the motion at once, where a wheel's only settles.
+    // them; its end phase ends the motion at once, where a wheel's only
+    // settles. A horizontal wheel is not a zoom, nor is a gesture's begin or
+    // end marker, which carries no step.
     const bool gesture = event->phase() != Qt::NoScrollPhase;
-    // A horizontal wheel is not a zoom.
-    const bool step = gesture ? delta.y() != 0 : !(delta.y() == 0 && delta.x() != 0);
+    const bool step = delta.y() != 0 || (!gesture && delta.x() == 0);
     if (!step && !gesture) {
         event->ignore();
         return;
